@@ -1,0 +1,57 @@
+#pragma once
+// The key-value preference store: text and integer entries by key. Every write is committed
+// before it returns, so a killed process loses no write that returned.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrell {
+
+class PreferenceStore {
+public:
+    struct Write {
+        std::string key;
+        bool isInt = false;
+        std::string text;
+        int number = 0;
+    };
+    // Observer of every write that reached the store (the trace listens here). erase=true for EraseAll.
+    using WriteObserver = std::function<void(const Write&, bool erase)>;
+
+    virtual ~PreferenceStore() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    // nullopt when the key is missing or holds the other kind.
+    virtual std::optional<std::string> GetString(std::string_view key) const = 0;
+    virtual std::optional<int> GetInt(std::string_view key) const = 0;
+    // Return false, with an error line, when the write could not be committed.
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool SetInt(std::string_view key, int value) = 0;
+    virtual bool EraseAll() = 0;
+    // Commits all writes together or none of them.
+    virtual bool WriteBatch(const std::vector<Write>& writes) = 0;
+
+    // Whether progress written here outlives the process.
+    virtual bool IsPersistent() const = 0;
+
+    void SetObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+protected:
+    void Notify(const Write& w, bool erase = false) const {
+        if (observer_) observer_(w, erase);
+    }
+
+private:
+    WriteObserver observer_;
+};
+
+// Opens the store file at `path` (creating folders as needed). A corrupt file is moved aside,
+// never deleted, and a fresh one opened; when no file can be opened at all, falls back to an
+// in-memory store with an error line saying progress will not be kept.
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path);
+std::unique_ptr<PreferenceStore> MakeMemoryStore();
+
+}  // namespace vantrell
