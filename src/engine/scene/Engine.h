@@ -22,6 +22,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/TraceEvent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -113,6 +114,10 @@ public:
 
     // Hooks for layers above the scene: the widget toolkit sees input right after it is sampled.
     Event<> afterInput;
+    // Observable events of the game for the trace ("coin", "pickup", "death", ...).
+    Event<const TraceEvent&> trace;
+    void Emit(const TraceEvent& e) { trace.Invoke(e); }
+
     // Fired once per frame after LateUpdate (the trace watches the world here).
     Event<> endOfFrame;
 
