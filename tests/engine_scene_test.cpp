@@ -45,8 +45,8 @@ constexpr float kDt = 1.0f / 60;
 }  // namespace
 
 TEST(SceneLifecycle, HooksRunInFrameOrderForObjectsMadeAtDifferentTimes) {
+    Journal j;  // outlives the engine, whose teardown still reports hooks
     Engine e;
-    Journal j;
     GameObject* a = e.CreateObject("a");
     AddProbe(a, j, "a");
     EXPECT_EQ(j.Take(), "a:awake a:enable");  // a live object wakes when the component is added
@@ -72,8 +72,8 @@ TEST(SceneLifecycle, HooksRunInFrameOrderForObjectsMadeAtDifferentTimes) {
 }
 
 TEST(SceneLifecycle, DestroyDuringFrameIsDeferredToItsEnd) {
+    Journal j;  // outlives the engine, whose teardown still reports hooks
     Engine e;
-    Journal j;
     struct Killer : Behaviour<Killer> {
         Ref<GameObject> victim;
         void Update() override {
@@ -93,8 +93,8 @@ TEST(SceneLifecycle, DestroyDuringFrameIsDeferredToItsEnd) {
 }
 
 TEST(SceneLifecycle, SceneBuildWakesObjectsAfterFieldsAreSet) {
+    Journal j;  // outlives the engine, whose teardown still reports hooks
     Engine e;
-    Journal j;
     struct NeedsField : Behaviour<NeedsField> {
         int value = 0;
         int seenInAwake = -1;
