@@ -1,0 +1,4 @@
+#include "engine/audio/AudioSystem.h"
+namespace vantrell {
+void AudioSystem::Advance(float) { (void)engine_; }
+}  // namespace vantrell

@@ -1,0 +1,79 @@
+#pragma once
+// A component: behaviour attached to a GameObject. The engine calls its hooks at fixed points
+// of the frame (see Engine.h for the order). Concrete components derive from Behaviour<T>,
+// which lets templates clone them with all their field values.
+#include <memory>
+#include <string_view>
+
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+
+namespace vantrell {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    Engine& engine() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <typename T> T* GetComponent() const;
+
+    // Starts a timed routine owned by this component; it runs at once up to its first wait. The
+    // engine ends it when this component's object is destroyed or deactivated.
+    void StartCoroutine(Routine routine);
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // A named call with one text argument (native answers, animation events, SendMessage).
+    // Returns whether this component has a method of that name.
+    virtual bool OnMessage(std::string_view /*method*/, std::string_view /*arg*/) { return false; }
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+};
+
+template <typename T>
+class Behaviour : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace vantrell

@@ -1,0 +1,527 @@
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/host/PreferenceStore.h"
+#include "engine/host/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/tween/TweenManager.h"
+
+namespace vantrell {
+
+namespace {
+// Frames an asynchronous load takes before it finishes, so its progress is seen to move.
+constexpr int kAsyncLoadFrames = 3;
+// Tolerance for "the wait has run its full length" against accumulated frame times.
+constexpr double kWaitEpsilon = 1e-6;
+}  // namespace
+
+Engine::Engine()
+    : physics_(std::make_unique<PhysicsWorld>(*this)),
+      tweens_(std::make_unique<TweenManager>(*this)),
+      input_(std::make_unique<Input>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this)),
+      render_(std::make_unique<RenderWorld>(*this)),
+      store_(MakeMemoryStore()),
+      resources_(std::make_unique<Resources>("assets")) {}
+
+Engine::~Engine() {
+    // Components may reach their subsystems in OnDestroy; objects go first.
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) roots.push_back(o.get());
+    for (GameObject* root : roots) DestroyNow(root);
+}
+
+void Engine::SetStore(std::unique_ptr<PreferenceStore> store) { store_ = std::move(store); }
+void Engine::SetResources(std::unique_ptr<Resources> resources) { resources_ = std::move(resources); }
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Step(float dt) {
+    if (!firstFrame_) time_.time_ += double(time_.deltaTime_);
+    firstFrame_ = false;
+    time_.deltaTime_ = dt;
+    inFrame_ = true;
+
+    DeliverMessages();
+    AdvanceSceneLoad();
+    input_->Sample();
+    afterInput.Invoke();
+    physics_->Simulate(dt);
+    RunStartsAndUpdates();
+    RunRoutines();
+    tweens_->Advance(dt);
+    audio_->Advance(dt);
+    RunLateUpdates();
+    FlushDestroyed();
+    endOfFrame.Invoke();
+
+    inFrame_ = false;
+    ++time_.frameCount_;
+}
+
+void Engine::DeliverMessages() {
+    decltype(messages_) batch;
+    {
+        std::lock_guard lock(messageMutex_);
+        batch.swap(messages_);
+    }
+    for (auto& [object, method, arg] : batch) SendMessage(object, method, arg);
+}
+
+void Engine::AdvanceSceneLoad() {
+    if (pendingSyncLoad_ >= 0) {
+        int index = std::exchange(pendingSyncLoad_, -1);
+        PerformLoad(index);
+    }
+    if (!pendingLoad_) return;
+    if (pendingLoad_->framesLeft > 0) {
+        --pendingLoad_->framesLeft;
+        pendingLoad_->op->progress =
+            0.9f * float(kAsyncLoadFrames - pendingLoad_->framesLeft) / float(kAsyncLoadFrames);
+        return;
+    }
+    auto load = std::move(pendingLoad_);
+    PerformLoad(load->index);
+    load->op->progress = 1.0f;
+    load->op->isDone = true;
+}
+
+void Engine::RunStartsAndUpdates() {
+    std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::RunLateUpdates() {
+    std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    raw->self_ = std::prev(objects_.end());
+    raw->sceneIndex_ = buildingScene_ >= 0 ? buildingScene_ : activeScene_;
+    if (parent) {
+        raw->template_ = parent->gameObject()->template_;
+        raw->transform_->SetParent(parent, false);
+    }
+    if (raw->template_) return raw;
+    if (buildingScene_ >= 0 || (parent && !parent->gameObject()->live_)) {
+        // Made live when the scene (or the tree) is complete, so fields are set before Awake.
+        if (buildingScene_ >= 0) builtDuringLoad_.push_back(raw);
+        return raw;
+    }
+    raw->live_ = true;
+    return raw;
+}
+
+GameObject* Engine::CreateTemplate(std::string name) {
+    GameObject* raw = CreateObject(std::move(name));
+    raw->template_ = true;
+    raw->live_ = false;
+    std::erase_if(builtDuringLoad_, [raw](const Ref<GameObject>& r) { return r.get() == raw; });
+    return raw;
+}
+
+GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneContext& ctx) {
+    auto obj = std::make_unique<GameObject>(*this, src->name);
+    GameObject* dst = obj.get();
+    objects_.push_back(std::move(obj));
+    dst->self_ = std::prev(objects_.end());
+    dst->sceneIndex_ = buildingScene_ >= 0 ? buildingScene_ : activeScene_;
+    dst->tag = src->tag;
+    dst->layer = src->layer;
+    dst->activeSelf_ = src->activeSelf_;
+    dst->template_ = parent && parent->gameObject()->template_;
+    Transform* st = src->transform_;
+    Transform* dt = dst->transform_;
+    dt->localPosition_ = st->localPosition_;
+    dt->localRotation_ = st->localRotation_;
+    dt->localScale_ = st->localScale_;
+    if (parent) {
+        dt->parent_ = parent;
+        parent->children_.push_back(dt);
+    }
+    ctx.Map(src, dst);
+    ctx.Map(st, dt);
+    for (std::size_t i = 1; i < src->components_.size(); ++i) {
+        auto clone = src->components_[i]->Clone();
+        ctx.Map(src->components_[i].get(), clone.get());
+        dst->Attach(std::move(clone));
+    }
+    for (Transform* child : st->children_) CloneTree(child->gameObject(), dt, ctx);
+    return dst;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the original is none");
+        return nullptr;
+    }
+    GameObject* root;
+    {
+        CloneContext ctx;
+        root = CloneTree(original, parent, ctx);
+        ctx.Remap();
+    }
+    // Active flags of the clone's tree follow its new parent.
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        Transform* p = o->transform_->parent_;
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+        for (Transform* c : o->transform_->children_) stack.push_back(c->gameObject());
+    }
+    if (root->template_) return root;
+    if (buildingScene_ >= 0 || (parent && !parent->gameObject()->live_)) {
+        if (buildingScene_ >= 0) {
+            std::vector<GameObject*> order{root};
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                builtDuringLoad_.push_back(order[i]);
+                for (Transform* c : order[i]->transform_->children_) order.push_back(c->gameObject());
+            }
+        }
+        return root;
+    }
+    Awaken(root);
+    return root;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+    GameObject* o = Instantiate(original, parent);
+    if (o) {
+        o->transform()->SetPosition(position);
+        o->transform()->SetRotation(rotation);
+    }
+    return o;
+}
+
+void Engine::RegisterLive(Component* c) {
+    if (dynamic_cast<Transform*>(c)) return;
+    live_.push_back(c);
+}
+
+void Engine::Awaken(GameObject* root) {
+    // Pre-order: parents before children, components in the order they were added.
+    std::vector<GameObject*> order{root};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (Transform* c : order[i]->transform_->children_) order.push_back(c->gameObject());
+    for (GameObject* o : order) {
+        if (o->live_ || o->template_) continue;
+        o->live_ = true;
+        for (auto& c : o->components_) RegisterLive(c.get());
+    }
+    for (GameObject* o : order) {
+        Ref<GameObject> alive(o);
+        for (std::size_t i = 0; alive && i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!o->activeInHierarchy_ || o->destroyed_) break;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        }
+    }
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    if (!inFrame_) {
+        DestroyNow(object);
+        return;
+    }
+    // Marked at once so physics and finders skip it for the rest of the frame.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (Transform* c : o->transform_->children_) stack.push_back(c->gameObject());
+    }
+    pendingDestroy_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component) return;
+    if (auto* t = dynamic_cast<Transform*>(component)) {
+        Destroy(t->gameObject());
+        return;
+    }
+    pendingComponentDestroy_.push_back(component);
+    if (!inFrame_) FlushDestroyed();
+}
+
+void Engine::FlushDestroyed() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        auto objects = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : objects)
+            if (GameObject* o = ref.get()) DestroyNow(o);
+        auto comps = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            GameObject* o = c->gameObject();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->Expire();
+            std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+            liveDirty_ = true;
+            std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
+        }
+    }
+    if (liveDirty_) CompactLive();
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> order{object};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (Transform* c : order[i]->transform_->children_) order.push_back(c->gameObject());
+    for (GameObject* o : order) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* o : order)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+    if (Transform* p = object->transform_->parent_) std::erase(p->children_, object->transform_);
+    object->transform_->parent_ = nullptr;
+    bool anyLive = false;
+    for (GameObject* o : order) {
+        for (auto& c : o->components_) c->Expire();
+        o->Expire();
+        anyLive = anyLive || o->live_;
+    }
+    if (anyLive) {
+        std::unordered_map<const Component*, bool> dead;
+        for (GameObject* o : order)
+            for (auto& c : o->components_) dead[c.get()] = true;
+        for (auto& c : live_)
+            if (c && dead.count(c)) c = nullptr;
+        liveDirty_ = true;
+    }
+    // Children first, so no transform outlives the parent that lists it.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) objects_.erase((*it)->self_);
+    if (!inFrame_ && liveDirty_) CompactLive();
+}
+
+void Engine::CompactLive() {
+    std::erase(live_, nullptr);
+    liveDirty_ = false;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform()->root()->gameObject()->survivesLoad_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    std::string_view first = name.substr(0, slash);
+    for (auto& o : objects_) {
+        if (!o->live_ || o->destroyed_ || !o->activeInHierarchy_ || o->name != first) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (o->transform_->parent_) continue;
+        if (Transform* t = o->transform_->Find(name.substr(slash + 1)))
+            if (t->gameObject()->activeInHierarchy_) return t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindIncludingInactive(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->live_ && !o->destroyed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::size_t Engine::LiveComponentCount() const {
+    return std::size_t(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+bool Engine::SendMessage(std::string_view objectName, std::string_view method, std::string_view arg) {
+    GameObject* target = Find(objectName);
+    if (!target) {
+        Log::Warningf("SendMessage: no object named \"{}\" for {}", objectName, method);
+        return false;
+    }
+    if (!target->SendMessage(method, arg)) {
+        Log::Warningf("SendMessage: \"{}\" has no method {}", objectName, method);
+        return false;
+    }
+    return true;
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string arg) {
+    std::lock_guard lock(messageMutex_);
+    messages_.emplace_back(std::move(objectName), std::move(method), std::move(arg));
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void Engine::LoadScene(int index) {
+    sceneEvent.Invoke(index, "load-start");
+    pendingSyncLoad_ = index;
+}
+
+void Engine::LoadSceneNow(int index) {
+    sceneEvent.Invoke(index, "load-start");
+    PerformLoad(index);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
+    sceneEvent.Invoke(index, "load-start");
+    auto op = std::make_shared<AsyncOperation>();
+    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{index, op, kAsyncLoadFrames});
+    return op;
+}
+
+void Engine::PerformLoad(int index) {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        Log::Errorf("LoadScene: no scene with index {}", index);
+        return;
+    }
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+        if (!o->transform_->parent_ && !o->survivesLoad_) doomed.push_back(o.get());
+    bool wasInFrame = inFrame_;
+    inFrame_ = false;
+    for (GameObject* o : doomed) DestroyNow(o);
+    inFrame_ = wasInFrame;
+    CompactLive();
+
+    buildingScene_ = index;
+    builtDuringLoad_.clear();
+    it->second(*this);
+    buildingScene_ = -1;
+    activeScene_ = index;
+    auto built = std::move(builtDuringLoad_);
+    builtDuringLoad_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& ref : built) {
+        GameObject* o = ref.get();
+        if (!o || o->template_ || o->destroyed_) continue;
+        o->live_ = true;
+        for (auto& c : o->components_) RegisterLive(c.get());
+    }
+    for (auto& ref : built) {
+        GameObject* o = ref.get();
+        if (!o || o->template_ || o->destroyed_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!o->activeInHierarchy_ || o->destroyed_) break;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        }
+    }
+    sceneEvent.Invoke(index, "loaded");
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    RunningRoutine r{Ref<Component>(owner), h, time_.frameCount_};
+    ResumeRoutine(r);
+    if (r.handle) routines_.push_back(std::move(r));
+}
+
+void Engine::ResumeRoutine(RunningRoutine& r) {
+    Routine::Handle h = r.handle;
+    h.resume();
+    if (h.done()) {
+        h.destroy();
+        r.handle = {};
+        return;
+    }
+    auto& p = h.promise();
+    if (p.startPending) {
+        p.startPending = false;
+        p.waitStart = time_.time();
+    }
+    r.suspendFrame = time_.frameCount_;
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner.get() == owner) r.owner = nullptr;
+}
+
+void Engine::RunRoutines() {
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RunningRoutine r = routines_[i];
+        if (!r.handle) continue;
+        Component* owner = r.owner.get();
+        if (!owner || !owner->gameObject()->activeInHierarchy() || owner->gameObject()->isDestroyed()) {
+            routines_[i].handle.destroy();
+            routines_[i].handle = {};
+            continue;
+        }
+        if (r.suspendFrame >= time_.frameCount_) continue;
+        auto& p = r.handle.promise();
+        bool due = false;
+        switch (p.kind) {
+            case Routine::WaitKind::Seconds: due = time_.time() + kWaitEpsilon >= p.waitStart + p.waitSeconds; break;
+            case Routine::WaitKind::Frame:
+            case Routine::WaitKind::None: due = true; break;
+            case Routine::WaitKind::Predicate: due = !p.predicate || p.predicate(); break;
+        }
+        if (!due) continue;
+        ResumeRoutine(r);
+        routines_[i].handle = r.handle;
+        routines_[i].suspendFrame = r.suspendFrame;
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+}  // namespace vantrell

@@ -1,0 +1,184 @@
+#pragma once
+// The engine: owns every scene object, the clock, the shared random generator, the scenes and
+// the subsystems, and runs one frame at a time in a fixed order:
+//   1. queued native messages are delivered;
+//   2. an async scene load whose work is done is finished;
+//   3. input is sampled (and the widgets see it);
+//   4. physics runs its fixed steps;
+//   5. Start of components not yet started, then Update, in creation order;
+//   6. timed routines resume, then tweens advance;
+//   7. LateUpdate;
+//   8. objects destroyed during the frame go;
+//   (9. rendering is the caller's, skipped headless).
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/TraceEvent.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+
+namespace vantrell {
+
+class PhysicsWorld;
+class TweenManager;
+class Input;
+class AudioSystem;
+class RenderWorld;
+class PreferenceStore;
+class Resources;
+
+// Progress of an asynchronous scene load, polled by the game.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one frame of `dt` seconds.
+    void Step(float dt);
+
+    // --- objects
+    // A new object in the running world (or in the scene being built). Parent optional.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A template: never live, never updated; clone it with Instantiate.
+    GameObject* CreateTemplate(std::string name);
+    // Clones a whole tree with its components and field values; references inside the tree are
+    // pointed at the clone. The clone is live and active as the original's active flags say.
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    // Removes the object and its subtree at the end of the frame (at once when nothing runs).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    // First live object with this name, active in the hierarchy (as the usual engines find them).
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t LiveComponentCount() const;
+
+    // Delivers a named method with one text argument to a named scene object at once.
+    // An unknown object or method gives a warning line and nothing else.
+    bool SendMessage(std::string_view objectName, std::string_view method, std::string_view arg);
+    // The same, queued from any thread and delivered at the start of the next frame in order.
+    void PostMessage(std::string objectName, std::string method, std::string arg);
+
+    // --- scenes
+    void RegisterScene(int index, SceneBuilder builder);
+    // Loads at the start of the next frame.
+    void LoadScene(int index);
+    // Builds the scene now (used by the app to start, and by tests).
+    void LoadSceneNow(int index);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+    int activeSceneIndex() const { return activeScene_; }
+    // Fires with (index, "load-start" / "loaded").
+    Event<int, std::string_view> sceneEvent;
+
+    // --- routines
+    void StartRoutine(Component* owner, Routine routine);
+    // Ends the routines of a component (its object was deactivated).
+    void StopRoutinesOf(Component* owner);
+    std::size_t RoutineCount() const { return routines_.size(); }
+
+    // --- services
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    PhysicsWorld& physics() { return *physics_; }
+    TweenManager& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    AudioSystem& audio() { return *audio_; }
+    RenderWorld& render() { return *render_; }
+    PreferenceStore& store() { return *store_; }
+    void SetStore(std::unique_ptr<PreferenceStore> store);
+    Resources& resources() { return *resources_; }
+    void SetResources(std::unique_ptr<Resources> resources);
+
+    // Hooks for layers above the scene: the widget toolkit sees input right after it is sampled.
+    Event<> afterInput;
+    // Observable events of the game for the trace ("coin", "pickup", "death", ...).
+    Event<const TraceEvent&> trace;
+    void Emit(const TraceEvent& e) { trace.Invoke(e); }
+
+    // Fired once per frame after LateUpdate (the trace watches the world here).
+    Event<> endOfFrame;
+
+    // Whether a frame is being run (destroys are deferred while it is).
+    bool inFrame() const { return inFrame_; }
+
+    // Component bookkeeping, used by GameObject.
+    void RegisterLive(Component* c);
+    void Awaken(GameObject* root);
+
+private:
+    friend class GameObject;
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        long suspendFrame;
+    };
+    struct PendingLoad {
+        int index;
+        std::shared_ptr<AsyncOperation> op;
+        int framesLeft;
+    };
+
+    void DeliverMessages();
+    void AdvanceSceneLoad();
+    void RunStartsAndUpdates();
+    void RunRoutines();
+    void RunLateUpdates();
+    void FlushDestroyed();
+    void DestroyNow(GameObject* object);
+    void PerformLoad(int index);
+    void ResumeRoutine(RunningRoutine& r);
+    void CompactLive();
+    GameObject* CloneTree(const GameObject* src, Transform* parent, CloneContext& ctx);
+
+    Time time_;
+    Random random_;
+    std::list<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> live_;
+    bool liveDirty_ = false;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<RunningRoutine> routines_;
+    std::map<int, SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int buildingScene_ = -1;
+    std::vector<Ref<GameObject>> builtDuringLoad_;
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    int pendingSyncLoad_ = -1;
+    std::mutex messageMutex_;
+    std::deque<std::tuple<std::string, std::string, std::string>> messages_;
+    bool inFrame_ = false;
+    bool firstFrame_ = true;
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RenderWorld> render_;
+    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<Resources> resources_;
+};
+
+}  // namespace vantrell

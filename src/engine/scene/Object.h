@@ -1,0 +1,102 @@
+#pragma once
+// Base of everything that lives in a scene (objects and their components), and Ref<T>: a
+// reference that reads as none once its target is destroyed, so the game can keep references to
+// hearts, coins and mountains without ever holding a dangling pointer.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vantrell {
+
+class Object {
+public:
+    Object() : life_(std::make_shared<char>(0)) {}
+    Object(const Object&) : life_(std::make_shared<char>(0)) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() = default;
+
+    // Ends the life of every Ref to this object (called when the object is destroyed).
+    void Expire() { life_.reset(); }
+    bool Alive() const { return life_ != nullptr; }
+    std::weak_ptr<char> Life() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_;
+};
+
+class RefBase;
+
+// While a tree is being cloned, every Ref copied records itself here so it can be pointed at the
+// clone of its target once the whole tree exists.
+class CloneContext {
+public:
+    static CloneContext* Current();
+    explicit CloneContext();
+    ~CloneContext();
+    CloneContext(const CloneContext&) = delete;
+    CloneContext& operator=(const CloneContext&) = delete;
+
+    void Map(const Object* from, Object* to) { map_[from] = to; }
+    Object* Find(const Object* from) const {
+        auto it = map_.find(from);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    void Track(RefBase* ref) { pending_.push_back(ref); }
+    // Points every tracked Ref whose target was cloned at the clone.
+    void Remap();
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+    std::vector<RefBase*> pending_;
+    CloneContext* previous_;
+};
+
+class RefBase {
+public:
+    RefBase() = default;
+    explicit RefBase(Object* o) { Set(o); }
+    RefBase(const RefBase& o) : ptr_(o.ptr_), life_(o.life_) {
+        if (auto* ctx = CloneContext::Current()) ctx->Track(this);
+    }
+    RefBase& operator=(const RefBase& o) {
+        ptr_ = o.ptr_;
+        life_ = o.life_;
+        return *this;
+    }
+    ~RefBase() = default;
+
+    Object* GetObject() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+    void Set(Object* o) {
+        ptr_ = o;
+        life_ = o ? o->Life() : std::weak_ptr<char>{};
+    }
+
+private:
+    Object* ptr_ = nullptr;
+    std::weak_ptr<char> life_;
+};
+
+template <typename T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : RefBase(p) {}
+    Ref(const Ref&) = default;
+    Ref& operator=(const Ref&) = default;
+    Ref& operator=(T* p) {
+        Set(p);
+        return *this;
+    }
+    T* get() const { return static_cast<T*>(GetObject()); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+};
+
+}  // namespace vantrell

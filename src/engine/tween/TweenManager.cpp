@@ -1,0 +1,4 @@
+#include "engine/tween/TweenManager.h"
+namespace vantrell {
+void TweenManager::Advance(float) { (void)engine_; }
+}  // namespace vantrell
