@@ -1,10 +1,342 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 
 using namespace vantrell;
 
-TEST(Smoke, Builds) {
+namespace {
+
+// Records every hook it receives into a shared journal as "name:hook".
+struct Journal {
+    std::vector<std::string> lines;
+    std::string Take() {
+        std::string s;
+        for (auto& l : lines) s += (s.empty() ? "" : " ") + l;
+        lines.clear();
+        return s;
+    }
+};
+
+class Probe : public Behaviour<Probe> {
+public:
+    Probe(Journal* j, std::string l) : journal(j), label(std::move(l)) {}
+    Journal* journal;
+    std::string label;
+    void Note(const char* hook) { journal->lines.push_back(label + ":" + hook); }
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+Probe* AddProbe(GameObject* o, Journal& j, std::string label) {
+    return o->AddComponent<Probe>(&j, std::move(label));
+}
+
+constexpr float kDt = 1.0f / 60;
+
+}  // namespace
+
+TEST(SceneLifecycle, HooksRunInFrameOrderForObjectsMadeAtDifferentTimes) {
     Engine e;
-    e.Step(1.0f / 60);
+    Journal j;
+    GameObject* a = e.CreateObject("a");
+    AddProbe(a, j, "a");
+    EXPECT_EQ(j.Take(), "a:awake a:enable");  // a live object wakes when the component is added
+
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "a:start a:update a:late");
+
+    GameObject* b = e.CreateObject("b");
+    b->SetActive(false);
+    AddProbe(b, j, "b");
+    EXPECT_EQ(j.Take(), "");  // inactive objects wake when first activated
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "a:update a:late");
+    b->SetActive(true);
+    EXPECT_EQ(j.Take(), "b:awake b:enable");
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "b:start a:update b:update a:late b:late");
+
+    e.Destroy(a);  // outside a frame: at once
+    EXPECT_EQ(j.Take(), "a:disable a:destroy");
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "b:update b:late");
+}
+
+TEST(SceneLifecycle, DestroyDuringFrameIsDeferredToItsEnd) {
+    Engine e;
+    Journal j;
+    struct Killer : Behaviour<Killer> {
+        Ref<GameObject> victim;
+        void Update() override {
+            engine().Destroy(victim.get());
+            EXPECT_TRUE(victim);  // still there until the end of the frame
+        }
+    };
+    GameObject* victim = e.CreateObject("victim");
+    AddProbe(victim, j, "v");
+    GameObject* killer = e.CreateObject("killer");
+    killer->AddComponent<Killer>()->victim = victim;
+    Ref<GameObject> watch(victim);
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "v:start v:update v:disable v:destroy");  // no late update once destroyed
+    EXPECT_FALSE(watch);
+}
+
+TEST(SceneLifecycle, SceneBuildWakesObjectsAfterFieldsAreSet) {
+    Engine e;
+    Journal j;
+    struct NeedsField : Behaviour<NeedsField> {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    NeedsField* nf = nullptr;
+    e.RegisterScene(1, [&](Engine& en) {
+        GameObject* o = en.CreateObject("o");
+        nf = o->AddComponent<NeedsField>();
+        nf->value = 7;
+    });
+    e.LoadSceneNow(1);
+    EXPECT_EQ(nf->seenInAwake, 7);
+}
+
+TEST(SceneLoading, ReloadKeepsSurvivorsAndRebuildsTheRest) {
+    Engine e;
+    int builds = 0;
+    std::vector<std::string> phases;
+    e.sceneEvent.Add(&phases, [&](int index, std::string_view phase) {
+        phases.push_back(std::to_string(index) + std::string(phase));
+    });
+    e.RegisterScene(0, [](Engine& en) { en.DontDestroyOnLoad(en.CreateObject("keeper")); });
+    e.RegisterScene(1, [&](Engine& en) {
+        ++builds;
+        en.CreateObject("world");
+    });
+    e.LoadSceneNow(0);
+    auto op = e.LoadSceneAsync(1);
+    GameObject* keeper = e.Find("keeper");
+    std::vector<float> progress;
+    while (!op->isDone) {
+        e.Step(kDt);
+        progress.push_back(op->progress);
+    }
+    EXPECT_GT(progress.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    Ref<GameObject> firstWorld(e.Find("world"));
+    e.LoadScene(1);
+    e.Step(kDt);
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(firstWorld);
+    EXPECT_NE(e.Find("world"), nullptr);
+    EXPECT_EQ(e.Find("keeper"), keeper);
+    EXPECT_EQ(phases, (std::vector<std::string>{"0load-start", "0loaded", "1load-start", "1loaded",
+                                                "1load-start", "1loaded"}));
+}
+
+TEST(SceneInstantiate, ClonesTreeAndPointsInnerReferencesAtTheClone) {
+    Engine e;
+    struct Holder : Behaviour<Holder> {
+        Ref<GameObject> inner;
+        Ref<GameObject> outer;
+        std::vector<Ref<Transform>> list;
+        int value = 0;
+    };
+    GameObject* outside = e.CreateObject("outside");
+    GameObject* tpl = e.CreateTemplate("tpl");
+    GameObject* child = e.CreateObject("child", tpl->transform());
+    child->transform()->SetLocalPosition({1, 2, 3});
+    child->tag = "Gold1";
+    auto* h = tpl->AddComponent<Holder>();
+    h->inner = child;
+    h->outer = outside;
+    h->list = {child->transform(), tpl->transform()};
+    h->value = 42;
+
+    GameObject* parent = e.CreateObject("parent");
+    parent->transform()->SetPosition({0, 10, 0});
+    GameObject* clone = e.Instantiate(tpl, parent->transform());
+    auto* ch = clone->GetComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    GameObject* cloneChild = clone->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(ch->value, 42);
+    EXPECT_EQ(ch->inner.get(), cloneChild);
+    EXPECT_EQ(ch->outer.get(), outside);
+    EXPECT_EQ(ch->list[0].get(), cloneChild->transform());
+    EXPECT_EQ(ch->list[1].get(), clone->transform());
+    EXPECT_EQ(cloneChild->tag, "Gold1");
+    EXPECT_EQ(cloneChild->transform()->position(), (Vector3{1, 12, 3}));
+    EXPECT_TRUE(clone->isLive());
+    EXPECT_FALSE(tpl->isLive());
+    EXPECT_EQ(h->inner.get(), child);  // the template is untouched
+}
+
+TEST(SceneFind, DepthFirstChildrenInOrder) {
+    Engine e;
+    GameObject* root = e.CreateObject("root");
+    GameObject* a = e.CreateObject("a", root->transform());
+    GameObject* deep = e.CreateObject("sign", a->transform());
+    GameObject* b = e.CreateObject("sign", root->transform());
+    (void)b;
+    EXPECT_EQ(root->transform()->FindDeep("sign"), deep->transform());
+    EXPECT_EQ(root->transform()->Find("a/sign"), deep->transform());
+    EXPECT_EQ(root->transform()->Find("missing"), nullptr);
+    EXPECT_EQ(e.Find("root/a/sign"), deep);
+}
+
+TEST(SceneTransform, EulerRoundTripAndParentChain) {
+    Engine e;
+    GameObject* p = e.CreateObject("p");
+    p->transform()->SetLocalEulerAngles({0, -90, 0});
+    p->transform()->SetPosition({1, 0, 0});
+    GameObject* c = e.CreateObject("c", p->transform());
+    c->transform()->SetLocalPosition({0, 0, 1});
+    Vector3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 0.0f, 1e-5);
+    EXPECT_NEAR(w.z, 0.0f, 1e-5);
+    Vector3 eul = p->transform()->localEulerAngles();
+    EXPECT_NEAR(eul.y, 270.0f, 1e-3);
+    c->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform()->position().x, w.x, 1e-5);
+}
+
+TEST(SceneMessages, UnknownTargetsWarnAndQueuedOnesArriveInOrder) {
+    Engine e;
+    struct Answer : Behaviour<Answer> {
+        std::vector<std::string> got;
+        bool OnMessage(std::string_view m, std::string_view arg) override {
+            if (m != "Reply") return false;
+            got.emplace_back(arg);
+            return true;
+        }
+    };
+    auto* a = e.CreateObject("Bridge")->AddComponent<Answer>();
+    LogCapture log;
+    EXPECT_FALSE(e.SendMessage("Nobody", "Reply", "x"));
+    EXPECT_FALSE(e.SendMessage("Bridge", "Nothing", "x"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    e.PostMessage("Bridge", "Reply", "1");
+    e.PostMessage("Bridge", "Reply", "2");
+    EXPECT_TRUE(a->got.empty());
+    e.Step(kDt);
+    EXPECT_EQ(a->got, (std::vector<std::string>{"1", "2"}));
+}
+
+// ---------------------------------------------------------------- routines
+
+namespace {
+struct Timed : Behaviour<Timed> {
+    std::vector<std::pair<std::string, long>> marks;
+    Routine Sequence() {
+        marks.emplace_back("begin", engine().time().frameCount());
+        co_await WaitForSeconds(0.5);
+        marks.emplace_back("half", engine().time().frameCount());
+        co_await WaitForSeconds(0);
+        marks.emplace_back("zero", engine().time().frameCount());
+        co_await NextFrame();
+        marks.emplace_back("next", engine().time().frameCount());
+    }
+};
+}  // namespace
+
+TEST(Routines, WaitsEndInTheFirstFrameAtOrPastTheirTime) {
+    Engine e;
+    auto* t = e.CreateObject("t")->AddComponent<Timed>();
+    e.Step(kDt);  // frame 0, time 0
+    t->StartCoroutine(t->Sequence());  // between frames 0 and 1, at time 0
+    for (int i = 0; i < 40; ++i) e.Step(kDt);
+    // 0.5 s at 60 fps is frame 30; a zero wait and a frame wait each end one frame later.
+    std::vector<std::pair<std::string, long>> expected{{"begin", 1}, {"half", 30}, {"zero", 31}, {"next", 32}};
+    EXPECT_EQ(t->marks, expected);
+    EXPECT_EQ(e.RoutineCount(), 0u);
+}
+
+TEST(Routines, EndWithTheirOwnerDestroyedOrDeactivated) {
+    Engine e;
+    auto* a = e.CreateObject("a")->AddComponent<Timed>();
+    auto* b = e.CreateObject("b")->AddComponent<Timed>();
+    a->StartCoroutine(a->Sequence());
+    b->StartCoroutine(b->Sequence());
+    e.Destroy(a->gameObject());
+    b->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(true);  // reactivating does not revive a routine
+    for (int i = 0; i < 40; ++i) e.Step(kDt);
+    EXPECT_EQ(b->marks.size(), 1u);
+    EXPECT_EQ(e.RoutineCount(), 0u);
+}
+
+TEST(Routines, LongFrameResumesOnceAndUntilPolls) {
+    Engine e;
+    struct Poll : Behaviour<Poll> {
+        bool flag = false;
+        int resumed = 0;
+        Routine Run() {
+            co_await Until([this] { return flag; });
+            ++resumed;
+            co_await WaitForSeconds(0.1);
+            ++resumed;
+        }
+    };
+    auto* p = e.CreateObject("p")->AddComponent<Poll>();
+    p->StartCoroutine(p->Run());
+    e.Step(kDt);
+    e.Step(kDt);
+    EXPECT_EQ(p->resumed, 0);
+    p->flag = true;
+    e.Step(kDt);
+    EXPECT_EQ(p->resumed, 1);
+    e.Step(1.0f);  // one long frame: the 0.1 s wait ends in the next frame only
+    e.Step(kDt);
+    EXPECT_EQ(p->resumed, 2);
+}
+
+// ---------------------------------------------------------------- events
+
+TEST(Events, HandlersRunOverASnapshotInOrder) {
+    struct Sub {
+        std::vector<std::string>* log;
+        Event<int>* ev;
+        std::string id;
+        void OnValue(int v) {
+            log->push_back(id + std::to_string(v));
+            if (id == "a") ev->Remove(this, &Sub::OnValue);  // removes itself mid-raise
+        }
+    };
+    Event<int> ev;
+    ev.Invoke(1);  // no handlers: nothing happens
+    std::vector<std::string> log;
+    Sub a{&log, &ev, "a"}, b{&log, &ev, "b"};
+    ev.Add(&a, &Sub::OnValue);
+    ev.Add(&b, &Sub::OnValue);
+    ev.Add(&log, [&](int v) { ev.Add(&b, &Sub::OnValue); log.push_back("late" + std::to_string(v)); });
+    ev.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "late1"}));  // the handler added mid-raise waits
+    log.clear();
+    ev.Remove(&log);
+    ev.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b2", "b2"}));
+    EXPECT_TRUE(ev.HasSubscribers());
+}
+
+TEST(RandomRange, NeverYieldsTheUpperBoundAndRepeatsForASeed) {
+    Random r(7), s(7);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.Range(0, 3);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 3);
+        sawLow |= v == 0;
+        EXPECT_EQ(v, s.Range(0, 3));
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(r.Range(5, 5), 5);
 }

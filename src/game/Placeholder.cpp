@@ -1,0 +1,1 @@
+// The game library needs one source until its components land.

@@ -106,7 +106,7 @@ void Engine::RunStartsAndUpdates() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started_ && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed()) c->Update();
     }
 }
 
@@ -114,7 +114,7 @@ void Engine::RunLateUpdates() {
     std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->started_ && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed()) c->LateUpdate();
     }
 }
 
