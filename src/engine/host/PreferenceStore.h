@@ -1,6 +1,7 @@
 #pragma once
 // The key-value preference store: text and integer entries by key. Every write is committed
-// before it returns, so a killed process loses no write that returned.
+// before it returns, so a killed process loses no write that returned. Keys are never empty: a
+// write with an empty key is refused like any other failed write.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,0 +1,48 @@
+#include "engine/host/Resources.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace vantrell {
+
+bool Resources::IsSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+    // Both separators count, so a name written for another system cannot climb out either.
+    if (path.front() == '/' || path.front() == '\\') return false;
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return false;  // C:
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Resources::FullPath(std::string_view relativePath) const {
+    if (!IsSafeRelativePath(relativePath)) return std::nullopt;
+    return root_ + "/" + std::string(relativePath);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view relativePath) const {
+    auto full = FullPath(relativePath);
+    if (!full) {
+        Log::Errorf("resources: refused the path {:?}", relativePath);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*full, ec)) return std::nullopt;
+    std::ifstream in(*full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+}  // namespace vantrell
