@@ -22,8 +22,6 @@ constexpr std::string_view kPlayInserClose = "H_插屏关闭";
 #endif
 }  // namespace
 
-GameBridge* GameBridge::instance = nullptr;
-
 void GameBridge::Awake() {
     vedioBackType = CallBackType::None;
     shareBackType = CallBackType::None;

@@ -28,7 +28,7 @@ public:
     // The scene object the native part sends its answers to.
     static constexpr const char* OBJECT_NAME = "GameBridge";
 
-    static GameBridge* instance;
+    static inline GameBridge* instance = nullptr;
     bool isTest = false;  // scene value: answer everything at once, without the native part
     // The host's Java player class; its static "currentActivity" is the app's activity.
     static constexpr const char* HOST_CLASS = "vantrell.host.HostPlayer";

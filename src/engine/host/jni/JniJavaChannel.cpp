@@ -248,7 +248,9 @@ JniJavaChannel::~JniJavaChannel() {
     // answer is running into this channel and none will start.
     jfieldID field = env->GetStaticFieldID(answerClass_, kHandleField, "J");
     if (field && env->MonitorEnter(answerClass_) == JNI_OK) {
-        env->SetStaticLongField(answerClass_, field, 0);
+        // A channel bound after this one owns the class now: leave its handle alone.
+        if (env->GetStaticLongField(answerClass_, field) == static_cast<jlong>(reinterpret_cast<std::intptr_t>(this)))
+            env->SetStaticLongField(answerClass_, field, 0);
         env->MonitorExit(answerClass_);
     }
     if (env->ExceptionCheck()) env->ExceptionClear();
