@@ -15,10 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "platform/GameBridge.h"
 
-#if __has_include("data/GameData.h")
 #include "data/GameData.h"
-#define JNI_TEST_HAS_GAMEDATA 1
-#endif
 
 using namespace vantrell;
 
@@ -175,9 +172,7 @@ protected:
     void SetUp() override {
         JniTest::SetUp();
         e.RegisterScene(0, [this](Engine& en) {
-#ifdef JNI_TEST_HAS_GAMEDATA
             en.CreateObject("GameData")->AddComponent<GameData>();
-#endif
             bridge = en.CreateObject(GameBridge::OBJECT_NAME)->AddComponent<GameBridge>();
             bridge->platform = BridgePlatform::Android;
             bridge->javaChannel = channel;
@@ -223,7 +218,6 @@ TEST_F(JniBridgeTest, TheAndroidPathCallsTheActivityAndHearsItsAnswers) {
               "IsCanPlayVedio() @main");
 }
 
-#ifdef JNI_TEST_HAS_GAMEDATA
 TEST_F(JniBridgeTest, AClosedInterstitialEndsTheStepAndStartsTheCooldown) {
     GameData::Instance()->SetPlayGameNum(2);
     bridge->SetInserType(CallBackType::InserCallBack_Restart);
@@ -235,6 +229,5 @@ TEST_F(JniBridgeTest, AClosedInterstitialEndsTheStepAndStartsTheCooldown) {
               "ShowInserAd() @main\n"
               "TDTriggerEvent(H_插屏关闭,事件触发) @main");
 }
-#endif
 
 }  // namespace

@@ -11,11 +11,8 @@
 #include "engine/scene/Engine.h"
 #include "platform/GameBridge.h"
 
-#if __has_include("data/GameData.h")
 #include "data/GameData.h"
 #include "data/LanguageData.h"
-#define BRIDGE_TEST_HAS_GAMEDATA 1
-#endif
 
 using namespace vantrell;
 
@@ -56,9 +53,7 @@ protected:
     void Make(BridgePlatform platform, bool isTest = false, bool defineHost = true) {
         if (defineHost) java->DefineClass(GameBridge::HOST_CLASS, {{"currentActivity", "activity"}});
         e.RegisterScene(0, [&](Engine& en) {
-#ifdef BRIDGE_TEST_HAS_GAMEDATA
             en.CreateObject("GameData")->AddComponent<GameData>();
-#endif
             bridge = en.CreateObject(GameBridge::OBJECT_NAME)->AddComponent<GameBridge>();
             bridge->platform = platform;
             bridge->isTest = isTest;
@@ -94,13 +89,7 @@ protected:
         return Join(calls, " ");
     }
     std::vector<CallBackType> Raised() { return std::exchange(raised, {}); }
-    void SetRuns(int runs) {
-#ifdef BRIDGE_TEST_HAS_GAMEDATA
-        GameData::Instance()->SetPlayGameNum(runs);
-#else
-        (void)runs;
-#endif
-    }
+    void SetRuns(int runs) { GameData::Instance()->SetPlayGameNum(runs); }
 };
 
 using CB = CallBackType;
@@ -154,30 +143,27 @@ TEST_P(BridgeCallTable, EachCallReachesTheNativePartAsItsPlatformSays) {
         SCOPED_TRACE(row.op);
         row.call(*bridge);
         bool phone = platform == BridgePlatform::Android || platform == BridgePlatform::Script;
-        std::string expected = platform == BridgePlatform::IOS ? "" : phone ? row.phone : row.desktop;
-        if (isTest && std::string(row.testMode) != "platform") expected = row.testMode;
-#ifndef BRIDGE_TEST_HAS_GAMEDATA
-        if (std::string(row.op) == "PlayInserAd" && !isTest) {
-            Traced();
-            JavaCalls();
-            log.Clear();
-            continue;
-        }
-#endif
+        bool testModeAnswers = isTest && std::string(row.testMode) != "platform";
+        std::string expected = testModeAnswers ? row.testMode
+                               : platform == BridgePlatform::IOS ? ""
+                               : phone ? row.phone : row.desktop;
         EXPECT_EQ(Traced(), expected);
         // Only the Android path reaches Java, and it sends exactly what it traces.
         std::vector<std::string> sent;
         for (auto& w : Words(expected))
             if (w.rfind("native:", 0) == 0) sent.push_back(w);
         EXPECT_EQ(JavaCalls(), platform == BridgePlatform::Android ? Join(sent, " ") : "");
-        if (platform == BridgePlatform::Other && !(isTest && std::string(row.testMode) != "platform")) {
-            std::string lines;
-            for (auto& l : log.Lines())
-                if (l.level == LogLevel::Info) lines += (lines.empty() ? "" : "|") + l.text;
-            EXPECT_EQ(lines, row.logLines);
-        }
+        std::string lines;
+        for (auto& l : log.Lines())
+            if (l.level == LogLevel::Info) lines += (lines.empty() ? "" : "|") + l.text;
+        EXPECT_EQ(lines, platform == BridgePlatform::Other && !testModeAnswers ? row.logLines : "");
         log.Clear();
     }
+}
+
+std::string PlatformName(const ::testing::TestParamInfo<std::tuple<BridgePlatform, bool>>& info) {
+    static const char* names[] = {"Android", "IOS", "Other", "Script"};
+    return std::string(names[int(std::get<0>(info.param))]) + (std::get<1>(info.param) ? "TestMode" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, BridgeCallTable,
@@ -186,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Platforms, BridgeCallTable,
                                            std::tuple{BridgePlatform::Other, false},
                                            std::tuple{BridgePlatform::IOS, false},
                                            std::tuple{BridgePlatform::Other, true},
-                                           std::tuple{BridgePlatform::Android, true}));
+                                           std::tuple{BridgePlatform::Android, true}),
+                         PlatformName);
 
 TEST_F(BridgeTest, AskingWhetherAVideoCanPlayAsksJavaOnlyOnAndroid) {
     java->SetStringResult("IsCanPlayVedio", "no");
@@ -299,9 +286,7 @@ TEST_F(BridgeTest, OnlyTheDesktopAndTestModeAnswerByThemselves) {
     bridge->SetShareBackType(CB::ShareOverPanel);
     bridge->OnClickShare();
     bridge->OnClickPlayVedio();
-#ifdef BRIDGE_TEST_HAS_GAMEDATA
     bridge->OnClickPlayInserAd();
-#endif
     e.Step(kDt);
     EXPECT_TRUE(Raised().empty());
     e.PostMessage(GameBridge::OBJECT_NAME, "ShareSuccess", "");
@@ -339,7 +324,6 @@ TEST_F(BridgeTest, OneBridgeLivesAcrossSceneLoadsAndStopsTakingAnswersWhenGone) 
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "ShareSuccess"));  // not even queued
 }
 
-#ifdef BRIDGE_TEST_HAS_GAMEDATA
 
 // The interstitial goes out only from the second run of a launch and at most once every 30 s.
 TEST_F(BridgeTest, InterstitialGateCountsRunsAndCoolsDownAfterAClosedAdvertisement) {
@@ -406,11 +390,11 @@ TEST_F(BridgeTest, LanguageReportChoosesTheTextTable) {
     for (Row row : {Row{"zh", "皮肤"}, Row{"en", "Skin"}, Row{"fr", "Skin"}, Row{"", "Skin"}}) {
         java->Answer(GameBridge::OBJECT_NAME, "ReturnLanguage", row.code);
         e.Step(kDt);
-        ASSERT_FALSE(GameData::Instance()->textArray.empty()) << row.code;
-        EXPECT_EQ(GameData::Instance()->textArray[0], row.skin) << row.code;
+        const std::vector<std::string>* texts = GameData::Instance()->textArray;
+        ASSERT_TRUE(texts && !texts->empty()) << row.code;
+        EXPECT_EQ((*texts)[0], row.skin) << row.code;
     }
 }
 
-#endif
 
 }  // namespace

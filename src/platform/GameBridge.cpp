@@ -5,21 +5,14 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
-#if __has_include("data/GameData.h")
 #include "data/GameData.h"
 #include "data/LanguageData.h"
 #include "data/StringManager.h"
-#define VANTRELL_BRIDGE_HAS_GAMEDATA 1
-#endif
 
 namespace vantrell {
 
 namespace {
 constexpr std::string_view kNoParameter = "事件触发";
-#ifndef VANTRELL_BRIDGE_HAS_GAMEDATA
-constexpr std::string_view kPlayInserAds = "H_播放插屏";
-constexpr std::string_view kPlayInserClose = "H_插屏关闭";
-#endif
 }  // namespace
 
 void GameBridge::Awake() {
@@ -93,11 +86,7 @@ void GameBridge::OnClickPlayInserAd() {
         InserComplete("2");
         return;
     }
-#ifdef VANTRELL_BRIDGE_HAS_GAMEDATA
     OnClickTriggerEvent(StringManager::H_PlayInserAds, "");
-#else
-    OnClickTriggerEvent(kPlayInserAds, "");
-#endif
     switch (platform) {
         case BridgePlatform::Android:
         case BridgePlatform::Script: CallJava("ShowInserAd"); break;
@@ -204,12 +193,8 @@ void GameBridge::InserComplete(std::string_view inserInfo) {
     TraceAnswer("InserComplete", inserInfo);
     if (!CallBackEvent.HasSubscribers()) return;
     if (inserInfo == "1") {
-#ifdef VANTRELL_BRIDGE_HAS_GAMEDATA
         OnClickTriggerEvent(StringManager::H_PlayInserClose, "");
         if (GameData* data = GameData::Instance()) data->SetIsCanPlayInserAds(false);
-#else
-        OnClickTriggerEvent(kPlayInserClose, "");
-#endif
         Raise(inserType);
     } else if (inserInfo == "0" || inserInfo == "2") {
         Raise(inserType);
@@ -223,10 +208,8 @@ void GameBridge::ShareSuccess(std::string_view ignored) {
 
 void GameBridge::ReturnLanguage(std::string_view lanStr) {
     TraceAnswer("ReturnLanguage", lanStr);
-#ifdef VANTRELL_BRIDGE_HAS_GAMEDATA
-    if (GameData* data = GameData::Instance()) data->textArray = LanguageData::GetTextData(lanStr);
+    if (GameData* data = GameData::Instance()) data->textArray = &LanguageData::GetTextData(lanStr);
     else Log::Warning("GameBridge: no GameData for the language report");
-#endif
 }
 
 // --- helpers
@@ -267,12 +250,9 @@ void GameBridge::TraceAnswer(std::string_view method, std::string_view arg) {
 void GameBridge::Raise(CallBackType type) { CallBackEvent.Invoke(type, std::string_view{}); }
 
 bool GameBridge::InserGateOpen() const {
-#ifdef VANTRELL_BRIDGE_HAS_GAMEDATA
+    // No interstitial before the second run of a launch, nor during the cooldown after one.
     const GameData* data = GameData::Instance();
     return data && data->PlayGameNum() > 1 && data->IsCanPlayInserAds();
-#else
-    return false;
-#endif
 }
 
 }  // namespace vantrell
