@@ -1,0 +1,78 @@
+#pragma once
+// The world mover. The character never descends: the building root rises past it. Owns the
+// speed model (run, brake, stop, boost, portal ride, magma escape), scrolls the rope texture,
+// keeps the background in step, moves the magma and reports the distance as the score.
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "game/UpdateScoreType.h"
+
+namespace vantrell {
+
+class GenerateBg;
+class Material;
+
+class BuildMove : public Behaviour<BuildMove> {
+public:
+    static BuildMove* Instance() { return instance; }
+
+    Ref<GenerateBg> generateBgInstance;
+    float moveSpeed = 5;
+    float portal_doorSpeed = 50;
+    float moveSpeedMax = 20;
+    float accele_all_time = 3;
+    float toolDoor_all_time = 3;
+    float accele_revive_time = 0.5f;
+    float speedOffset_add_common = 10;
+    float speedOffset_add_accele = 40;
+    float currentSpeed = 0;
+    bool isNeedMove = false;
+    bool isNeedAddSpeed = false;
+    bool isNeedMinusSpeed = false;
+    bool isAccelerating = false;
+    bool isPortalDoos = false;
+    std::shared_ptr<Material> ropeMaterial;
+    Vector2 ropeOffset;
+    float ropeOffsetIntensity = 0.4f;
+    Event<UpdateScoreType, int> ScoreChangeEvent;
+    Ref<Transform> magmatTrans;
+    bool isCanMagmaMove = false;
+    float magmaMoveSpeed = 0.7f;
+    float magmaUpLimit = 26;
+    float magmaDownLimit = 11;
+    bool isPlayMagmaSound = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    float CurrentSpeed() const { return currentSpeed; }
+    void SetCurrentSpeed(float value);
+    bool IsNeedMove() const { return isNeedMove; }
+    void SetIsNeedMove(bool value);
+    bool IsCanManmaMove() const { return isCanMagmaMove; }
+    void SetIsCanManmaMove(bool value) { isCanMagmaMove = value; }
+
+    void StartAndStopMove(int moveState);
+    void MagmaCommonDeath(bool isMagMove);
+    void HeartReviveMagmaMove();
+
+    Routine WaitMinusSpeed();
+    Routine WaitToolDoorOverSpeed();
+    Routine WaitMinusSpeed_MagmaRevive();
+    Routine WaitResetMagmaSpeed();
+
+private:
+    void AddSpeedDampFun();
+    void MinusSpeedDampFun();
+    void Move();
+    void RopeMaterialMove();
+    void MagmaMove();
+
+    static inline BuildMove* instance = nullptr;
+};
+
+}  // namespace vantrell

@@ -1,1 +1,0 @@
-// The game library needs one source until its components land.

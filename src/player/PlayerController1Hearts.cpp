@@ -1,0 +1,14 @@
+// Stand-in bodies until hearts, death and revive land.
+#include "player/PlayerController1.h"
+
+namespace vantrell {
+
+void PlayerController1::HandleHeartPickup(Transform*) {}
+void PlayerController1::HandleDeadlyContact(Transform*, bool) {}
+void PlayerController1::PlayerCommonDeath() {}
+void PlayerController1::ResetState() {}
+void PlayerController1::MagmaCommonRevive() {}
+Routine PlayerController1::WaitShowOverPanel() { co_return; }
+Routine PlayerController1::WaitMagmaRevive() { co_return; }
+
+}  // namespace vantrell

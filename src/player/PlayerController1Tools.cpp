@@ -1,0 +1,26 @@
+// Stand-in bodies until the power-up tools land.
+#include "player/PlayerController1.h"
+
+namespace vantrell {
+
+void PlayerController1::TriggerAcceleTool(Transform*) {}
+void PlayerController1::TriggerDunTool() {}
+void PlayerController1::TriggerMagnetTool() {}
+void PlayerController1::TriggerPortalDoorTool(Transform*) {}
+void PlayerController1::ToolDoorOver() {}
+void PlayerController1::TriggerDoorExitTool(Transform*) {}
+void PlayerController1::TriggerTool_Pop() {}
+void PlayerController1::TriggerBombTool(Transform*) {}
+void PlayerController1::ResetPreState() {}
+void PlayerController1::HandleMagnetTool(RoadItem*) {}
+void PlayerController1::InstiateToolDoor() {}
+void PlayerController1::PlayAcceleEffect(bool) {}
+void PlayerController1::PlayMagnetEffect(bool) {}
+void PlayerController1::PlayDunEffect(bool) {}
+Routine PlayerController1::WaitResetDunTool() { co_return; }
+Routine PlayerController1::WaitResetMagnetTool() { co_return; }
+Routine PlayerController1::WaitCancelInvincibleState() { co_return; }
+Routine PlayerController1::WaitDestroyPortalDoor(Ref<GameObject>) { co_return; }
+Routine PlayerController1::WaitDestroySelf(Ref<GameObject>) { co_return; }
+
+}  // namespace vantrell
