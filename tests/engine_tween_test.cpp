@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/widgets/Widget.h"
@@ -230,4 +231,18 @@ TEST_F(TweenFixture, TweensMadeInACompletionCallbackStartNextFrame) {
     EXPECT_FLOAT_EQ(t->localPosition().x, 1);
     e.Step(0.125f);
     EXPECT_FLOAT_EQ(t->localPosition().x, 1.5f);
+}
+
+TEST_F(TweenFixture, ColourOfARendererFadesThroughItsGetterAndSetter) {
+    auto* mask = a->AddComponent<SpriteRenderer>();
+    mask->color = {0, 0, 0, 0};
+    // The intro's mask: in to full over 0.5 s, then out again, each with the default easing.
+    tw.To(mask, [mask] { return mask->color.a; }, [mask](float v) { mask->color.a = v; }, 1.0f, 0.5f);
+    e.Step(0.25f);
+    EXPECT_FLOAT_EQ(mask->color.a, 0.75f);
+    e.Step(0.25f);
+    tw.To(mask, [mask] { return mask->color; }, [mask](Color c) { mask->color = c; }, Color{1, 0, 0, 0}, 1)
+        .SetEase(Ease::Linear);
+    e.Step(0.5f);
+    EXPECT_EQ(mask->color, Color(0.5f, 0, 0, 0.5f));
 }

@@ -1,5 +1,6 @@
 #include "engine/widgets/Slider.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/widgets/UIRoot.h"
 #include "engine/widgets/Widget.h"
 
