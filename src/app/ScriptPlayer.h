@@ -6,13 +6,14 @@
 
 #include "app/FrameDriver.h"
 #include "app/InputScript.h"
+#include "platform/GameBridge.h"
 
 namespace vantrell {
 
 class ScriptPlayer : public FrameDriver {
 public:
     // The scene object of the native bridge, which receives the script's `native` lines.
-    static constexpr const char* kBridgeObjectName = "GameBridge";
+    static constexpr const char* kBridgeObjectName = GameBridge::OBJECT_NAME;
 
     explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
