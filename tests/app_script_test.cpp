@@ -8,6 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Panel.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISprite.h"
+#include "engine/widgets/Widget.h"
 
 using namespace vantrell;
 using Kind = ScriptCommand::Kind;
@@ -166,10 +171,14 @@ TEST(ScriptPlayer, ClickOnAMissingOrHiddenTargetWarnsAndPressesNothing) {
     Engine engine;
     GameObject* panel = engine.CreateObject("MainPanel");
     GameObject* group = engine.CreateObject("Buttons", panel->transform());
-    engine.CreateObject("GameStartBtn", group->transform());
-    engine.CreateObject("SkinBtn", group->transform())->SetActive(false);
+    group->transform()->SetLocalPosition({100, 0, 0});
+    GameObject* start = engine.CreateObject("GameStartBtn", group->transform());
+    start->transform()->SetLocalPosition({0, 200, 0});
+    start->AddComponent<Widget>()->pivot = {0, 0};  // 100 x 100 from its origin: centre (50, 50)
+    engine.CreateObject("SkinBtn", group->transform())->AddComponent<Widget>()->SetEnabled(false);
+    engine.CreateObject("Label", group->transform());
     GameObject* hidden = engine.CreateObject("SettingPanel");
-    engine.CreateObject("BtnReturn", hidden->transform());
+    engine.CreateObject("BtnReturn", hidden->transform())->AddComponent<Widget>();
     hidden->SetActive(false);
 
     LogCapture capture;
@@ -178,13 +187,34 @@ TEST(ScriptPlayer, ClickOnAMissingOrHiddenTargetWarnsAndPressesNothing) {
         "0 click SettingPanel/BtnReturn\n"
         "0 click MainPanel/NoBtn\n"
         "0 click MainPanel/SkinBtn\n"
+        "0 click MainPanel/Label\n"
         "0.2 click MainPanel/GameStartBtn\n",
         5, engine);
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "click NoPanel/GameStartBtn: there is no panel \"NoPanel\""));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "click SettingPanel/BtnReturn: the panel \"SettingPanel\" is hidden"));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "click MainPanel/NoBtn: there is no \"NoBtn\" under the panel"));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "click MainPanel/SkinBtn: \"SkinBtn\" is hidden"));
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 4);
-    // Only the button that is there and shown is pressed, and released a frame later.
-    EXPECT_EQ(log, (std::vector<std::string>{"f2:down@360,640", "f3:up"}));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "click MainPanel/Label: \"Label\" is not a widget"));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 5);
+    // Only the button that is there and shown is pressed, at its centre (root space (150, 250)
+    // is canvas pixel (510, 390)), and released a frame later.
+    EXPECT_EQ(log, (std::vector<std::string>{"f2:down@510,390", "f3:up"}));
+}
+
+TEST(ScriptPlayer, ClickReachesTheButtonThroughTheWidgets) {
+    Engine engine;
+    GameObject* root = engine.CreateObject("UIRoot");
+    root->AddComponent<UIRoot>();
+    GameObject* panel = engine.CreateObject("MainPanel", root->transform());
+    panel->AddComponent<Panel>();
+    GameObject* start = engine.CreateObject("GameStartBtn", panel->transform());
+    start->transform()->SetLocalPosition({-200, -400, 0});
+    start->AddComponent<UISprite>()->SetDimensions(120, 60);
+    Button* button = start->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add(&clicks, [&clicks] { ++clicks; });
+
+    auto log = Play("0.1 click MainPanel/GameStartBtn\n", 4, engine);
+    EXPECT_EQ(log, (std::vector<std::string>{"f1:down@160,1040", "f2:up"}));
+    EXPECT_EQ(clicks, 1);
 }

@@ -1,8 +1,8 @@
 #include "app/ClickTarget.h"
 
-#include "app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/widgets/Widget.h"
 
 namespace vantrell {
 
@@ -23,13 +23,17 @@ std::optional<Vector2> ClickTarget(Engine& engine, std::string_view path) {
         Log::Warningf("click {}: there is no \"{}\" under the panel", path, buttonName);
         return std::nullopt;
     }
-    if (!button->gameObject()->activeInHierarchy()) {
+    auto* widget = button->gameObject()->GetComponent<Widget>();
+    if (!button->gameObject()->activeInHierarchy() || (widget && !widget->isVisible())) {
         Log::Warningf("click {}: \"{}\" is hidden", path, buttonName);
         return std::nullopt;
     }
-    // Stand-in until the widget toolkit is wired here: the widget's own screen rectangle gives
-    // the real centre; for now every button is pressed at the centre of the canvas.
-    return Vector2(AppOptions::kCanvasWidth / 2.0f, AppOptions::kCanvasHeight / 2.0f);
+    // Only a widget has a place on the screen to press.
+    if (!widget) {
+        Log::Warningf("click {}: \"{}\" is not a widget", path, buttonName);
+        return std::nullopt;
+    }
+    return widget->ScreenCenter();
 }
 
 }  // namespace vantrell
