@@ -328,7 +328,10 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
         close(fds[0]);
         roundsWithWrites += wrote;
 
-        ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        // A kill before the store had made its file leaves nothing to check yet.
+        if (fs::exists(path) || !reported.empty()) {
+            ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        }
         LogCapture log;
         auto store = OpenPreferenceStore(path);
         ASSERT_TRUE(store->IsPersistent());
