@@ -206,9 +206,24 @@ void PhysicsWorld::SolveJoints() {
 
 // ---------------------------------------------------------------- contacts
 
+int PhysicsWorld::BodyIndexOf(const Collider* c) const {
+    // The nearest body up the hierarchy among those in this step (attachedRigidbody() without a
+    // type test per component: bodies are few, colliders many).
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        auto it = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), std::pair<const GameObject*, int>(o, -1));
+        if (it != bodyObjects_.end() && it->first == o) return it->second;
+    }
+    return -1;
+}
+
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
     boxes_.clear();
+    // Looked up by address only; nothing is ordered by it.
+    bodyObjects_.clear();
+    for (std::size_t i = 0; i < states_.size(); ++i) bodyObjects_.emplace_back(states_[i].body->gameObject(), int(i));
+    std::sort(bodyObjects_.begin(), bodyObjects_.end());
     for (Collider* c : colliders_.items()) {
         if (!c->isLiveForContacts()) continue;
         Obb box = c->WorldBox();
@@ -218,10 +233,9 @@ void PhysicsWorld::GatherEntries() {
             c->previousBounds_ = box.Bounds();
             c->hasPrevious_ = true;
         }
-        Rigidbody* b = c->attachedRigidbody();
-        int bi = (b && b->stepIndex_ >= 0) ? b->stepIndex_ : -1;
-        Entry e{c, c->serial_, bi, bi >= 0 && !b->isKinematic, c->isTrigger, c->gameObject()->layer, box,
-                box.center - c->previousCenter_};
+        int bi = BodyIndexOf(c);
+        Entry e{c, c->serial_, bi, bi >= 0 && !states_[std::size_t(bi)].body->isKinematic, c->isTrigger,
+                c->gameObject()->layer, box, box.center - c->previousCenter_};
         entries_.push_back(e);
         boxes_.push_back({Aabb::Union(c->previousBounds_, box.Bounds()).Expanded(kContactOffset), bi >= 0});
     }

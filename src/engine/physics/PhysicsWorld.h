@@ -129,6 +129,7 @@ private:
     void Integrate(float dt);
     void SolveJoints();
     void GatherEntries();
+    int BodyIndexOf(const Collider* c) const;
     void ResolveSolids();
     void FindContacts(std::vector<Contact>& current);
     void Report(std::vector<Contact>& current);
@@ -155,6 +156,7 @@ private:
     // Scratch of one step, kept to save allocations.
     std::vector<BodyState> states_;
     std::vector<Entry> entries_;
+    std::vector<std::pair<const GameObject*, int>> bodyObjects_;
     std::vector<BroadPhase::Box> boxes_;
     std::vector<std::pair<int, int>> pairs_;
     std::vector<std::pair<int, int>> solidPairs_;
