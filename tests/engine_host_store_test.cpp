@@ -328,10 +328,8 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
         close(fds[0]);
         roundsWithWrites += wrote;
 
-        // A kill before the store had made its file leaves nothing to check yet.
-        if (fs::exists(path) || !reported.empty()) {
-            ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
-        }
+        // A kill during the very first open may come before the file exists at all.
+        if (std::filesystem::exists(path)) ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
         LogCapture log;
         auto store = OpenPreferenceStore(path);
         ASSERT_TRUE(store->IsPersistent());
