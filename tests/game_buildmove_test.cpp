@@ -121,7 +121,9 @@ TEST(BuildMoveSpeed, BoostClimbsHoldsThenBrakesAndOnlyThenEnds) {
     while (r.mover->IsNeedMove() && frames < 120) {
         r.Frames(1);
         ++frames;
-        if (r.mover->CurrentSpeed() > 0) EXPECT_TRUE(r.mover->isAccelerating);
+        if (r.mover->CurrentSpeed() > 0) {
+            EXPECT_TRUE(r.mover->isAccelerating);
+        }
     }
     EXPECT_NEAR(frames * kDt, 0.5f, kDt + 1e-4);
     EXPECT_FALSE(r.mover->isAccelerating);
@@ -274,8 +276,8 @@ TEST(BuildMoveMagma, DeathFreezesReviveResumesAndHeartReviveRisesForThreeSeconds
 
     r.mover->HeartReviveMagmaMove();
     r.Frames(180);
-    EXPECT_NEAR(r.magma->position().y, 20, 2e-2);  // rose for 3 s (one frame's rounding either way)
+    EXPECT_NEAR(r.magma->position().y, 20 - 0.7f + 3 * 0.7f, 1e-3);  // rose for 3 s
     EXPECT_NEAR(r.mover->magmaMoveSpeed, 0.7f, 1e-6);
     r.Frames(60);
-    EXPECT_NEAR(r.magma->position().y, 20 - 0.7f, 2e-2);
+    EXPECT_NEAR(r.magma->position().y, 20 + 0.7f, 1e-3);
 }
