@@ -180,8 +180,12 @@ TEST(GameControllerIntro, CameraSwitchesAtOnceStatePlaysAtOnePointTwoMaskGoesAtT
         EXPECT_TRUE(r.gc->ciniCamera1->activeSelf());
         GameObject* menu0 = r.gc->startList[0];
 
+        SpriteRenderer* mask = r.gc->startMask->GetComponent<SpriteRenderer>();
+        r.RunUntil(t0, 0.5 - kDt);
+        EXPECT_EQ(mask->color.a, 0);
         r.RunUntil(t0, 0.99);
         EXPECT_TRUE(menu0->activeSelf());
+        EXPECT_GT(mask->color.a, 0.95f);  // faded in over 0.5 s
         r.RunUntil(t0, 1.0);
         // The menu objects are gone and the run objects shown; the list keeps its length.
         EXPECT_EQ(r.e.FindIncludingInactive("menu0"), nullptr);
@@ -197,6 +201,8 @@ TEST(GameControllerIntro, CameraSwitchesAtOnceStatePlaysAtOnePointTwoMaskGoesAtT
         ASSERT_EQ(r.stateTimes.size(), 1u);
         EXPECT_NEAR(r.stateTimes[0] - t0, 1.2, 1e-4);
 
+        r.RunUntil(t0, 2.0);
+        EXPECT_NEAR(mask->color.a, 0.25f, 0.05f);  // half way through the 2 s fade out (out-quad)
         r.RunUntil(t0, 2.89);
         EXPECT_TRUE(r.gc->startMask);
         EXPECT_FALSE(r.mover->IsCanManmaMove());

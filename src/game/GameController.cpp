@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "game/BuildMove.h"
 #include "platform/AudioManager.h"
 #include "player/PlayerController1.h"
@@ -152,6 +153,13 @@ void GameController::Revive() {
     if (PlayerController1* player = PlayerController1::Instance()) player->ResetState();
 }
 
+void GameController::FadeStartMask(float alpha, float duration) {
+    SpriteRenderer* sprite = startMask ? startMask->GetComponent<SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    engine().tweens().To(
+        sprite, [sprite] { return sprite->color.a; }, [sprite](float a) { sprite->color.a = a; }, alpha, duration);
+}
+
 // ---------------------------------------------------------------- timed routines
 
 Routine GameController::WaitPlayJumpAni() {
@@ -160,10 +168,10 @@ Routine GameController::WaitPlayJumpAni() {
     auto at = [this, start](double t) { return WaitForSeconds(start + t - engine().time().time()); };
 
     co_await at(0.5);
-    // TODO(tween): fade startMask's alpha to 1 over 0.5 s.
+    FadeStartMask(1, 0.5f);
     co_await at(1.0);
     ChangeSceneObjActiveState(false);
-    // TODO(tween): fade startMask's alpha to 0 over 2 s.
+    FadeStartMask(0, 2);
     co_await at(1.2);
     if (PlayerController1* player = PlayerController1::Instance()) {
         player->PlayJumpAni();

@@ -74,6 +74,9 @@ public:
     Routine WaitPlayJumpAni();
 
 private:
+    // Tweens the alpha of the mask's sprite; the tween ends by itself when the mask is destroyed.
+    void FadeStartMask(float alpha, float duration);
+
     static inline GameController* instance = nullptr;
 };
 
