@@ -11,8 +11,7 @@
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
-#include "scenes/LaunchScene.h"
-#include "scenes/MainScene.h"
+#include "scenes/Scenes.h"
 
 using namespace vantrell;
 
@@ -70,8 +69,7 @@ BENCHMARK(BM_SpineFrame)->Arg(600);
 // The whole world of a run as the scenes build it, with the finger held.
 void BM_MainSceneFrame(benchmark::State& state) {
     Engine e;
-    e.RegisterScene(0, [](Engine& en) { BuildLaunchScene(en); });
-    e.RegisterScene(1, [](Engine& en) { BuildMainScene(en); });
+    RegisterScenes(e, SceneOptions{});
     e.LoadSceneNow(0);
     e.LoadSceneNow(1);
     e.Step(kFrame);

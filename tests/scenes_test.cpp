@@ -13,8 +13,7 @@
 #include "game/GameController.h"
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
-#include "scenes/LaunchScene.h"
-#include "scenes/MainScene.h"
+#include "scenes/Scenes.h"
 
 using namespace vantrell;
 
@@ -25,8 +24,7 @@ constexpr float kDt = 1.0f / 60;
 struct Game {
     Engine e;
     Game() {
-        e.RegisterScene(0, [](Engine& en) { BuildLaunchScene(en); });
-        e.RegisterScene(1, [](Engine& en) { BuildMainScene(en); });
+        RegisterScenes(e, SceneOptions{});
         e.LoadSceneNow(0);
         e.LoadSceneNow(1);
         e.Step(kDt);

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
+#include "game/EventSender.h"
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
 #include "scenes/LaunchSceneValues.h"
@@ -24,14 +25,20 @@ GameObject* LongLived(Engine& engine, std::string_view name) {
     return o;
 }
 
+BridgePlatform BridgePlatformFor(NativeMode mode) {
+    return mode == NativeMode::Script ? BridgePlatform::Script : CurrentBridgePlatform();
+}
+
 }  // namespace
 
-void BuildLaunchScene(Engine& engine) {
+void BuildLaunchScene(Engine& engine, const SceneOptions& options) {
     // The panels and the panel manager are built under the UI root.
     LongLived(engine, kUiRootName);
 
     // Progress is read from the store as soon as the keeper is created.
     if (GameObject* o = LongLived(engine, kGameDataName)) o->AddComponent<GameData>();
+
+    if (GameObject* o = LongLived(engine, kEventSenderName)) o->AddComponent<EventSender>()->isTest = false;
 
     if (GameObject* o = LongLived(engine, kAudioManagerName)) {
         for (int i = 0; i < kAudioSourceCount; ++i) {
@@ -42,7 +49,10 @@ void BuildLaunchScene(Engine& engine) {
         o->AddComponent<AudioManager>();
     }
 
-    if (GameObject* o = LongLived(engine, kGameBridgeName)) o->AddComponent<GameBridge>();
+    if (GameObject* o = LongLived(engine, GameBridge::OBJECT_NAME)) {
+        auto* bridge = o->AddComponent<GameBridge>();
+        bridge->platform = BridgePlatformFor(options.native);
+    }
 }
 
 }  // namespace vantrell

@@ -6,8 +6,8 @@ namespace vantrell::launchscene {
 
 inline constexpr std::string_view kUiRootName = "UI Root";
 inline constexpr std::string_view kGameDataName = "GameData";
+inline constexpr std::string_view kEventSenderName = "EventSender";
 inline constexpr std::string_view kAudioManagerName = "AudioManager";
-inline constexpr std::string_view kGameBridgeName = "GameBridge";
 // The audio player's channels, in the order it takes them: music, wind, magma, then three
 // channels for the sound effects. The first three loop.
 inline constexpr int kAudioSourceCount = 6;

@@ -10,8 +10,8 @@
 
 namespace vantrell {
 
-void BuildMainScene(Engine& engine) {
-    MainWorld world(engine);
+void BuildMainScene(Engine& engine, const SceneOptions& options) {
+    MainWorld world(engine, options);
     BuildSkinTextures(world);
     BuildWorld(world);
     BuildRope(world);

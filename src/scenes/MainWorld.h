@@ -6,6 +6,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "scenes/Scenes.h"
 
 namespace vantrell {
 
@@ -19,8 +20,9 @@ class RopeRenderer;
 class SkinnedMeshRenderer;
 
 struct MainWorld {
-    explicit MainWorld(Engine& e) : engine(e) {}
+    MainWorld(Engine& e, const SceneOptions& o) : engine(e), options(o) {}
     Engine& engine;
+    const SceneOptions& options;
 
     // World: the building root that rises past the character, and what rides on it.
     GameObject* gameController = nullptr;
