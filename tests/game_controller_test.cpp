@@ -5,6 +5,8 @@
 
 #include "data/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RopeRenderer.h"
@@ -58,12 +60,23 @@ struct ControllerRig {
 
         GameObject* ropeUp = e.CreateObject("RopeUp");
         ropeUp->AddComponent<MeshRenderer>()->SetSharedMaterial(rope);
-        e.CreateObject("RopeLink", ropeUp->transform());
+        ropeUp->AddComponent<Rigidbody>()->useGravity = false;
+        GameObject* link = e.CreateObject("RopeLink", ropeUp->transform());
+        link->transform()->SetLocalPosition({0, 6, 0});
+        link->AddComponent<Rigidbody>()->isKinematic = true;
         gc->ropeUpObj = ropeUp;
+        player->AddComponent<Rigidbody>()->useGravity = false;
+        auto* joint = player->AddComponent<FixedJoint>();
+        joint->connectedBody = link->GetComponent<Rigidbody>();
+        // The scene may name any joint of the character; the first one on it is used.
+        auto* spare = player->AddComponent<FixedJoint>();
+        spare->SetEnabled(false);
+        gc->playerFixedJoint = spare;
         auto* ropeDown = e.CreateObject("RopeDown")->AddComponent<RopeRenderer>();
         ropeDown->SetSharedMaterial(rope);
         gc->ropeDownRopeRender = ropeDown;
         GameObject* drop = e.CreateObject("dropPoint");
+        drop->AddComponent<Rigidbody>()->isKinematic = true;
         drop->SetActive(false);
         gc->dropPoint = drop;
 
@@ -104,6 +117,8 @@ struct ControllerRig {
         while (e.time().time() + kDt <= from + t + 1e-6) e.Step(kDt);
     }
     MaterialPtr ownSkin() { return gc->playerMesh->material(); }
+    Rigidbody* ropeUpBody() const { return gc->ropeUpObj->GetComponent<Rigidbody>(); }
+    Rigidbody* linkBody() const { return gc->ropeUpObj->transform()->GetChild(0)->gameObject()->GetComponent<Rigidbody>(); }
 };
 
 }  // namespace
@@ -232,14 +247,20 @@ TEST(GameControllerRope, DeathCutsTheCharacterLooseAndStopsTheWorld) {
     r.Frames(20);
     ASSERT_GT(r.mover->CurrentSpeed(), 0);
     r.gc->playerTrans->SetPosition({0.5f, 0.8f, -1.5f});
+    ASSERT_EQ(r.gc->playerFixedJoint.get(), r.gc->playerTrans->gameObject()->GetComponent<FixedJoint>());
     r.gc->Death_ChangeRopeState();
     EXPECT_FALSE(r.gc->ropeUpObj->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(r.ropeUpBody()->isKinematic);
+    EXPECT_EQ(r.gc->playerFixedJoint->connectedBody.get(), r.gc->dropPoint->GetComponent<Rigidbody>());
     EXPECT_FALSE(r.gc->ropeDownRopeRender->enabled());
     EXPECT_TRUE(r.gc->dropPoint->activeSelf());
     EXPECT_EQ(r.gc->dropPoint->transform()->position(), Vector3(0.5f, 0.8f, -1.5f));
     EXPECT_EQ(r.gc->revivePos, Vector3(0.5f, 0.8f, -1.5f));
     EXPECT_EQ(r.mover->CurrentSpeed(), 0);
     EXPECT_FALSE(r.mover->IsNeedMove());
+    // The character stays where it died, held by the anchor.
+    r.Frames(30);
+    EXPECT_LT(Vector3::Distance(r.gc->playerTrans->position(), {0.5f, 0.8f, -1.5f}), 1e-3f);
 }
 
 TEST(GameControllerRope, ReviveAnnouncesPlayingBeforeTheRopeAndCharacterAreRestored) {
@@ -251,11 +272,12 @@ TEST(GameControllerRope, ReviveAnnouncesPlayingBeforeTheRopeAndCharacterAreResto
         int state;
         bool ropeShown, dropActive;
         Vector3 player;
+        Rigidbody* heldBy;
     };
     std::vector<Seen> seen;
     r.gc->GameStateEvent.Add(&seen, [&](StateType) {
         seen.push_back({r.gc->GameState(), r.gc->ropeDownRopeRender->enabled(), r.gc->dropPoint->activeSelf(),
-                        r.gc->playerTrans->position()});
+                        r.gc->playerTrans->position(), r.gc->playerFixedJoint->connectedBody.get()});
     });
     r.gc->Revive();
     ASSERT_EQ(seen.size(), 1u);
@@ -263,9 +285,12 @@ TEST(GameControllerRope, ReviveAnnouncesPlayingBeforeTheRopeAndCharacterAreResto
     EXPECT_FALSE(seen[0].ropeShown);
     EXPECT_TRUE(seen[0].dropActive);
     EXPECT_EQ(seen[0].player, Vector3(3, 3, 3));
+    EXPECT_EQ(seen[0].heldBy, r.gc->dropPoint->GetComponent<Rigidbody>());
     // Then everything is back on the rope.
     EXPECT_TRUE(r.gc->ropeUpObj->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_FALSE(r.ropeUpBody()->isKinematic);
     EXPECT_TRUE(r.gc->ropeDownRopeRender->enabled());
+    EXPECT_EQ(r.gc->playerFixedJoint->connectedBody.get(), r.linkBody());
     EXPECT_FALSE(r.gc->dropPoint->activeSelf());
     EXPECT_EQ(r.gc->playerTrans->position(), Vector3(0, 1, -2));
     Vector3 facing = r.gc->playerTrans->localRotation() * Vector3::Forward();  // (0, -90, 0): facing -x

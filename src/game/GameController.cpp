@@ -2,6 +2,8 @@
 
 #include "data/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RopeRenderer.h"
@@ -35,7 +37,8 @@ void GameController::Awake() {
 
 void GameController::Start() {
     // The configured joint only says which object to look on; the joint used is that object's first.
-    // TODO(physics): resolve the first FixedJoint of the configured joint's object.
+    if (FixedJoint* configured = playerFixedJoint.get())
+        playerFixedJoint = configured->gameObject()->GetComponent<FixedJoint>();
     if (GameData* data = GameData::Instance()) {
         data->CheckSelectedSkinIds(int(playerTexList.size()), kRopeIdCount);
         ChangePlayerSkin(data->currentClothId);
@@ -120,15 +123,15 @@ void GameController::ChangeSceneEffect(int type, bool isHideState) {
 }
 
 void GameController::Death_ChangeRopeState() {
-    // TODO(physics): freeze the upper rope's body, connect the joint to dropPoint's body.
-    if (ropeUpObj)
-        if (auto* mesh = ropeUpObj->GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
+    SetUpperRopeShown(false);
     if (ropeDownRopeRender) ropeDownRopeRender->SetEnabled(false);
     Vector3 at = playerTrans ? playerTrans->position() : Vector3{};
     if (dropPoint) {
         dropPoint->transform()->SetPosition(at);
         dropPoint->SetActive(true);
     }
+    // The character now hangs from the anchor where it died.
+    if (playerFixedJoint) playerFixedJoint->connectedBody = dropPoint ? dropPoint->GetComponent<Rigidbody>() : nullptr;
     revivePos = at;
     if (RopeClone_Control* rope = RopeClone_Control::Instance()) rope->HandleDeath();
     if (BuildMove* mover = BuildMove::Instance()) mover->StartAndStopMove(3);
@@ -141,16 +144,27 @@ void GameController::Death_ChangeRopeState() {
 void GameController::Revive() {
     gameState = 1;
     GameStateChange(1);
-    if (ropeUpObj)
-        if (auto* mesh = ropeUpObj->GetComponent<MeshRenderer>()) mesh->SetEnabled(true);
+    SetUpperRopeShown(true);
     if (ropeDownRopeRender) ropeDownRopeRender->SetEnabled(true);
     if (playerTrans) {
         playerTrans->SetPosition(revivePos);
         playerTrans->SetLocalEulerAngles(kReviveEuler);
     }
+    if (playerFixedJoint) {
+        Transform* link = ropeUpObj && ropeUpObj->transform()->childCount() > 0 ? ropeUpObj->transform()->GetChild(0)
+                                                                               : nullptr;
+        playerFixedJoint->connectedBody = link ? link->gameObject()->GetComponent<Rigidbody>() : nullptr;
+    }
     if (dropPoint) dropPoint->SetActive(false);
     if (RopeClone_Control* rope = RopeClone_Control::Instance()) rope->HandleRevive();
     if (PlayerController1* player = PlayerController1::Instance()) player->ResetState();
+}
+
+void GameController::SetUpperRopeShown(bool shown) {
+    if (!ropeUpObj) return;
+    if (auto* mesh = ropeUpObj->GetComponent<MeshRenderer>()) mesh->SetEnabled(shown);
+    // Hidden, the upper rope also freezes where it is.
+    if (auto* body = ropeUpObj->GetComponent<Rigidbody>()) body->isKinematic = !shown;
 }
 
 void GameController::FadeStartMask(float alpha, float duration) {
