@@ -4,6 +4,11 @@
 
 #include "data/GameData.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -48,6 +53,9 @@ TEST(MainScene, HoldsTheObjectsTheControllerAndMoverExpect) {
     ASSERT_TRUE(mover->magmatTrans);
     EXPECT_EQ(mover->magmatTrans->parent(), mover->transform());
     EXPECT_EQ(mover->magmatTrans->gameObject()->tag, "Magmat");
+    auto* magmaTrigger = mover->magmatTrans->gameObject()->GetComponent<BoxCollider>();
+    ASSERT_NE(magmaTrigger, nullptr);
+    EXPECT_TRUE(magmaTrigger->isTrigger);
     EXPECT_GT(mover->magmatTrans->position().y, mover->magmaDownLimit + 1);  // starts silent
     EXPECT_EQ(mover->transform()->position().y, 0);
 
@@ -64,8 +72,27 @@ TEST(MainScene, HoldsTheObjectsTheControllerAndMoverExpect) {
 
     ASSERT_TRUE(gc->dropPoint);
     EXPECT_FALSE(gc->dropPoint->activeSelf());
+    EXPECT_NE(gc->dropPoint->GetComponent<Rigidbody>(), nullptr);
+    ASSERT_NE(gc->ropeUpObj->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_FALSE(gc->ropeUpObj->GetComponent<Rigidbody>()->isKinematic);
+
+    // The character: a body hanging from the rope link, pulled towards the wall, animated.
     ASSERT_TRUE(gc->playerTrans);
-    EXPECT_EQ(gc->playerTrans->gameObject()->tag, "Player");
+    GameObject* player = gc->playerTrans->gameObject();
+    EXPECT_EQ(player->tag, "Player");
+    EXPECT_NE(player->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(player->GetComponent<BoxCollider>(), nullptr);
+    ASSERT_TRUE(gc->playerFixedJoint);
+    EXPECT_EQ(gc->playerFixedJoint->gameObject(), player);
+    EXPECT_EQ(gc->playerFixedJoint->connectedBody.get(),
+              gc->ropeUpObj->transform()->GetChild(0)->gameObject()->GetComponent<Rigidbody>());
+    ASSERT_NE(player->GetComponent<ConstantForce>(), nullptr);
+    EXPECT_GT(player->GetComponent<ConstantForce>()->force.z, 0);
+    auto* animator = player->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->controller);
+    for (const char* trigger : {"Tri_Jump", "Tri_Idle", "Tri_Space", "Tri_Death"})
+        EXPECT_TRUE(animator->controller->HasTrigger(trigger)) << trigger;
     EXPECT_TRUE(gc->playerMesh);
 
     // Skins: a texture per cloth of the catalogue, five rope textures, five plain colours.

@@ -2,6 +2,7 @@
 // the player's effects and limits) add their builder call here, after the areas they attach to.
 #include "scenes/MainScene.h"
 
+#include "engine/physics/FixedJoint.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/GameController.h"
@@ -27,6 +28,7 @@ void WireGameController(MainWorld& world) {
     gc->ropeUpObj = world.ropeUp;
     gc->ropeDownRopeRender = world.ropeDown;
     gc->playerTrans = world.player->transform();
+    gc->playerFixedJoint = world.player->GetComponent<FixedJoint>();
     gc->dropPoint = world.dropPoint;
     for (GameObject* fx : world.sceneEffects) gc->sceneEffectList.push_back(fx);
     gc->playerTexList = world.clothTextures;

@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Material.h"
@@ -49,18 +53,28 @@ void BuildRope(MainWorld& world) {
     world.ropeMaterial = Material::Create("rope", Color::White(), world.ropeTextures.empty() ? nullptr : world.ropeTextures[0]);
     world.buildMove->ropeMaterial = world.ropeMaterial;
 
-    // The upper rope: its pivot is its lower end at the character's hands; the mesh runs up.
+    // The upper rope runs from the anchor far above down to the character's hands; its object
+    // sits half way, where the mesh is centred. Its body never moves by itself: it is there to be
+    // frozen while the character is dead.
+    const Vector3 hands = kPlayerStart + kRopeHandOffset;
     world.ropeUp = e.CreateObject(std::string(kRopeUpName));
-    world.ropeUp->transform()->SetPosition(kPlayerStart + kRopeHandOffset);
+    world.ropeUp->transform()->SetPosition(hands + Vector3{0, kRopeUpLength / 2, 0});
     auto* mesh = world.ropeUp->AddComponent<MeshRenderer>();
     mesh->shape = MeshShape::Cylinder;
     mesh->size = {kRopeWidth, kRopeUpLength, kRopeWidth};
     mesh->SetSharedMaterial(world.ropeMaterial);
+    auto* ropeBody = world.ropeUp->AddComponent<Rigidbody>();
+    ropeBody->useGravity = false;
+    ropeBody->constraints = RigidbodyConstraints::FreezeAll;
 
-    // First child: the link whose body holds the character's joint.
+    // First child: the link at the anchor, whose body the character's joint hangs from.
     world.ropeLink = e.CreateObject(std::string(kRopeLinkName), world.ropeUp->transform());
+    world.ropeLink->transform()->SetLocalPosition({0, kRopeUpLength / 2, 0});
+    world.ropeLink->AddComponent<Rigidbody>()->isKinematic = true;
 
+    // Holds the character where it died; placed and shown at death.
     world.dropPoint = e.CreateObject(std::string(kDropPointName));
+    world.dropPoint->AddComponent<Rigidbody>()->isKinematic = true;
     world.dropPoint->SetActive(false);
 }
 
@@ -71,11 +85,22 @@ void BuildCharacter(MainWorld& world) {
     world.player->transform()->SetPosition(kPlayerStart);
     world.player->transform()->SetEulerAngles(kPlayerEuler);
 
+    auto* body = world.player->AddComponent<Rigidbody>();
+    body->mass = kPlayerMass;
+    body->drag = kPlayerDrag;
+    body->constraints = RigidbodyConstraints::FreezeRotation;
+    auto* collider = world.player->AddComponent<BoxCollider>();
+    collider->size = kPlayerBodySize;
+    auto* joint = world.player->AddComponent<FixedJoint>();
+    joint->connectedBody = world.ropeLink->GetComponent<Rigidbody>();
+    auto* pull = world.player->AddComponent<ConstantForce>();
+    pull->force = kPlayerWallForce;
+
     world.playerAnimator = world.player->AddComponent<Animator>();
     world.playerAnimator->controller = CharacterAnimation();
 
-    GameObject* body = e.CreateObject(std::string(kPlayerBodyName), world.player->transform());
-    world.playerMesh = body->AddComponent<SkinnedMeshRenderer>();
+    GameObject* look = e.CreateObject(std::string(kPlayerBodyName), world.player->transform());
+    world.playerMesh = look->AddComponent<SkinnedMeshRenderer>();
     world.playerMesh->shape = MeshShape::Capsule;
     world.playerMesh->size = kPlayerBodySize;
     world.playerMesh->rootBone = world.player->transform();
@@ -84,6 +109,7 @@ void BuildCharacter(MainWorld& world) {
 
     auto* player = world.player->AddComponent<PlayerController1>();
     player->playerSkin = world.playerMesh;
+    player->playerConstance = pull;
     player->playerAni = world.playerAnimator;
 
     // The loose end of the rope below the hands.

@@ -52,6 +52,7 @@ inline constexpr Vector3 kPlayerStart{0, 0, kWallZ - 0.9f};
 inline constexpr Vector3 kPlayerEuler{0, -90, 0};
 inline constexpr Vector3 kPlayerBodySize{0.6f, 1.6f, 0.6f};
 inline constexpr float kPlayerMass = 1.0f;
+inline constexpr float kPlayerDrag = 0.0f;
 // Pull towards the wall (+z) that brings the character back after a kick.
 inline constexpr Vector3 kPlayerWallForce{0, 0, 30};
 // Animation: trigger names and clip lengths of the character.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,6 +32,11 @@ void BuildWorld(MainWorld& world) {
     world.magma = e.CreateObject(std::string(kMagmaName), world.buildingRoot->transform());
     world.magma->tag = std::string(kMagmaTag);
     world.magma->transform()->SetLocalPosition(kMagmaStart);
+    // Its pivot is its lower face: touching the character is reaching down to it.
+    auto* trigger = world.magma->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = kMagmaSize;
+    trigger->center = {0, kMagmaSize.y / 2, 0};
     GameObject* magmaLook = e.CreateObject("MagmaLook", world.magma->transform());
     magmaLook->transform()->SetLocalPosition({0, kMagmaSize.y / 2, 0});
     auto* mesh = magmaLook->AddComponent<MeshRenderer>();
