@@ -1,13 +1,80 @@
 #pragma once
-// What the renderer draws: cameras, renderers, materials. Placeholder until render models land.
+// Everything a backend draws, as live lists: renderers, particle systems, cameras. Components
+// join their list when enabled on an active object and leave it when disabled, deactivated or
+// destroyed, so the lists hold exactly what is visible; templates never join. The lists keep the
+// order in which their members went live.
+//
+// Each frame the engine advances the Animators and particle systems after the tweens, and the
+// camera brains once the frame's LateUpdates are done, so the camera is placed last of all.
+#include <memory>
+#include <vector>
+
+#include "engine/core/LiveList.h"
+#include "engine/render/RenderBackend.h"
+
 namespace vantrell {
+
 class Engine;
+class Renderer;
+class ParticleSystem;
+class Camera;
+class VirtualCamera;
+class CameraBrain;
+class Animator;
+
 class RenderWorld {
 public:
-    explicit RenderWorld(Engine& engine) : engine_(engine) {}
+    explicit RenderWorld(Engine& engine);
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
     Engine& engine() { return engine_; }
+
+    // Animators and particle systems, for a frame of `dt` seconds.
+    void Advance(float dt);
+    // Camera brains; run by the engine at the end of the frame.
+    void LateAdvance(float dt);
+    // Hands the world to the backend (the null one unless another is set).
+    void Render();
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_.items(); }
+    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+    const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_.items(); }
+    const std::vector<Animator*>& animators() const { return animators_.items(); }
+
+    // The first live camera tagged "MainCamera", else the first live camera, else none.
+    Camera* mainCamera() const;
+    // The live virtual camera of highest priority (the latest to go live among equals), or none.
+    VirtualCamera* liveVirtualCamera() const;
+
+    // Membership, called by the components' OnEnable / OnDisable.
+    void Add(Renderer* r) { renderers_.Add(r); }
+    void Remove(Renderer* r) { renderers_.Remove(r); }
+    void Add(ParticleSystem* p) { particles_.Add(p); }
+    void Remove(ParticleSystem* p) { particles_.Remove(p); }
+    void Add(Camera* c) { cameras_.Add(c); }
+    void Remove(Camera* c) { cameras_.Remove(c); }
+    void Add(VirtualCamera* v);
+    void Remove(VirtualCamera* v) { virtualCameras_.Remove(v); }
+    void Add(CameraBrain* b) { brains_.Add(b); }
+    void Remove(CameraBrain* b) { brains_.Remove(b); }
+    void Add(Animator* a) { animators_.Add(a); }
+    void Remove(Animator* a) { animators_.Remove(a); }
 
 private:
     Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    LiveList<Renderer> renderers_;
+    LiveList<ParticleSystem> particles_;
+    LiveList<Camera> cameras_;
+    LiveList<VirtualCamera> virtualCameras_;
+    LiveList<CameraBrain> brains_;
+    LiveList<Animator> animators_;
+    std::uint64_t activations_ = 0;
 };
+
 }  // namespace vantrell

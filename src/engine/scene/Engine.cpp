@@ -59,6 +59,7 @@ void Engine::Step(float dt) {
     RunStartsAndUpdates();
     RunRoutines();
     tweens_->Advance(dt);
+    render_->Advance(dt);
     audio_->Advance(dt);
     RunLateUpdates();
     FlushDestroyed();

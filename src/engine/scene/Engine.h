@@ -6,7 +6,7 @@
 //   3. input is sampled (and the widgets see it);
 //   4. physics runs its fixed steps;
 //   5. Start of components not yet started, then Update, in creation order;
-//   6. timed routines resume, then tweens advance;
+//   6. timed routines resume, then tweens advance, then animators and particles, then audio;
 //   7. LateUpdate;
 //   8. objects destroyed during the frame go;
 //   (9. rendering is the caller's, skipped headless).

@@ -1,0 +1,36 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace vantrell {
+
+AudioClip::AudioClip(std::string name_, float lengthSeconds) : name(std::move(name_)), length_(lengthSeconds) {
+    if (!(length_ >= 0) || !std::isfinite(length_)) {
+        Log::Errorf("AudioClip \"{}\": length {} is not a length; 0 is used", name, lengthSeconds);
+        length_ = 0;
+    }
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds) {
+    return std::make_shared<AudioClip>(std::move(name), lengthSeconds);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int frequency,
+                                                  int channels) {
+    if (frequency <= 0 || channels <= 0) {
+        Log::Errorf("AudioClip \"{}\": {} Hz with {} channels cannot be played; no samples kept", name, frequency,
+                    channels);
+        return Create(std::move(name), 0);
+    }
+    std::size_t frames = samples.size() / std::size_t(channels);
+    auto clip = Create(std::move(name), float(double(frames) / double(frequency)));
+    samples.resize(frames * std::size_t(channels));
+    clip->samples_ = std::move(samples);
+    clip->frequency_ = frequency;
+    clip->channels_ = channels;
+    return clip;
+}
+
+}  // namespace vantrell

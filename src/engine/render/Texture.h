@@ -1,0 +1,53 @@
+#pragma once
+// An image a material samples. Scenes make textures in code (procedural RGBA pixels) or name one
+// the backend resolves; either way it is shared between materials through a shared_ptr.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace vantrell {
+
+class Texture {
+public:
+    enum class WrapMode { Repeat, Clamp };
+    enum class FilterMode { Point, Bilinear };
+
+    Texture(std::string name, int width, int height);
+    static std::shared_ptr<Texture> Create(std::string name, int width, int height);
+    // A texture whose every pixel is `fill`.
+    static std::shared_ptr<Texture> CreateFilled(std::string name, int width, int height, Color fill);
+
+    std::string name;
+    // The rope texture scrolls through its offset, so it must repeat; repeating is the default.
+    WrapMode wrapMode = WrapMode::Repeat;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool hasPixels() const { return !pixels_.empty(); }
+    // Rows from the top, 4 bytes (R, G, B, A) a pixel; empty when the texture has no pixels.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Takes width × height × 4 bytes; any other size is refused with an error line.
+    bool SetPixels(std::vector<std::uint8_t> rgba);
+    // Allocates the pixels (transparent black) when there are none yet. Out of range is ignored.
+    void SetPixel(int x, int y, Color c);
+    // Clear outside the texture or when it has no pixels.
+    Color GetPixel(int x, int y) const;
+    void Fill(Color c);
+    // Grows on every pixel change, so a backend knows when to upload again.
+    std::uint64_t revision() const { return revision_; }
+
+private:
+    void EnsurePixels();
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace vantrell
