@@ -15,7 +15,7 @@ void GeneratePath::OnDestroy() {
 }
 void GeneratePath::GenerateGroupPath() {}
 void GeneratePath::DestroySomeOfRoadList(int) {}
-void GeneratePath::SetHeartBoolValue(bool) {}
+
 void GeneratePath::HideHeartTool(Transform*) {}
 void GeneratePath::DestroySomeTools(Transform*) {}
 
