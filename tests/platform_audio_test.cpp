@@ -299,12 +299,12 @@ TEST(AudioManager, MissingChannelsAreReportedAndSkipped) {
     EXPECT_EQ(audio->nextSoundEffectsAudioIndex, 1);
 }
 
-TEST(AudioManager, LaunchObjectCarriesTheGeneratedClipsAndSurvivesLoads) {
+TEST(AudioManager, LaunchObjectCarriesTheGeneratedClips) {
     Engine e;
-    GameObject* obj = BuildAudioPlayer(e);
-    EXPECT_TRUE(obj->survivesSceneLoad());
-    auto* audio = obj->GetComponent<AudioManager>();
-    ASSERT_NE(audio, nullptr);
+    GameObject* obj = e.CreateObject("AudioManager");
+    AudioManager* audio = BuildAudioPlayer(obj);
+    ASSERT_EQ(obj->GetComponent<AudioManager>(), audio);
+    EXPECT_EQ(audio->soundEffectsVolume, 0.7f);
     EXPECT_EQ(AudioManager::Instance(), audio);
     EXPECT_EQ(obj->GetComponents<AudioSource>().size(), 6u);
     for (const AudioClipPtr& clip : {audio->bgm_MainPanel, audio->bgm_game, audio->wind_down, audio->wind_up,

@@ -1,11 +1,11 @@
 #pragma once
-// The audio player of the launch scene: one object that survives scene loads, with the six
-// channels the player expects and its twelve generated clips.
+// The audio player of the launch scene: the six channels the player expects, its levels and its
+// twelve generated clips, put on the long-lived object the launch scene made for it.
 namespace vantrell {
 
-class Engine;
+class AudioManager;
 class GameObject;
 
-GameObject* BuildAudioPlayer(Engine& engine);
+AudioManager* BuildAudioPlayer(GameObject* obj);
 
 }  // namespace vantrell
