@@ -2,9 +2,17 @@
 
 #include <cmath>
 
+#include "data/GameData.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RopeRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenManager.h"
+#include "platform/AudioManager.h"
 #include "player/CoinAni.h"
+#include "player/ExploreAni.h"
+#include "player/RopeClone_Control.h"
 #include "player/ShakeAni.h"
 #include "player/ToolAni.h"
 
@@ -144,4 +152,61 @@ TEST(ToolAni, FliesToWhereTheTargetWasAndGoes) {
     Advance(e, 0.06f);
     EXPECT_FALSE(alive);
     ExpectNear(last, {4, 6, 2});
+}
+
+TEST(ExploreAni, PopsUpSpinningWithTheCoinSoundAndGoes) {
+    Engine e;
+    GameObject* data = e.CreateObject("GameData");
+    data->AddComponent<GameData>()->isTest = true;
+    GameObject* audioObj = e.CreateObject("AudioManager");
+    for (int i = 0; i < 6; ++i) audioObj->AddComponent<AudioSource>()->playOnAwake = false;
+    auto* audio = audioObj->AddComponent<AudioManager>();
+    audio->get_coin = AudioClip::Create("get_coin", 0.2f);
+    e.Step(kDt);
+    audio->isCanPlaySound = true;
+
+    GameObject* piece = e.CreateObject("piece");
+    auto* body = piece->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    piece->AddComponent<ExploreAni>();
+    Ref<GameObject> alive(piece);
+    e.Step(kDt);
+    EXPECT_EQ(body->velocity, (Vector3{0, 5, 0}));
+    ASSERT_NE(audio->soundEffectsAudio[0]->clip(), nullptr);
+    EXPECT_EQ(audio->soundEffectsAudio[0]->clip()->name, "get_coin");
+    Advance(e, 0.1f);
+    EXPECT_GT(AngleFromRest(piece->transform()), 10.0f);
+    EXPECT_GT(piece->transform()->position().y, 0.4f);
+    Advance(e, 0.46f);
+    EXPECT_TRUE(alive);
+    Advance(e, 0.06f);
+    EXPECT_FALSE(alive);
+}
+
+TEST(RopeClone_Control, ShownAndFlungAtDeathThenStoppedAndHiddenAtRevive) {
+    Engine e;
+    e.physics().SetGravity(Vector3::Zero());
+    GameObject* clone = e.CreateObject("RopeClone");
+    clone->transform()->SetEulerAngles({0, 90, 0});  // its own forward is the world's +x
+    auto* ctl = clone->AddComponent<RopeClone_Control>();
+    GameObject* end = e.CreateObject("RopeCloneEnd", clone->transform());
+    auto* body = end->AddComponent<Rigidbody>();
+    body->mass = 2;
+    auto* rope = clone->AddComponent<RopeRenderer>();
+    rope->SetEnabled(false);
+    ctl->effect_rigi = body;
+    ctl->clone_rope_render = rope;
+    e.Step(kDt);
+    EXPECT_EQ(RopeClone_Control::Instance(), ctl);
+
+    ctl->HandleDeath();
+    EXPECT_TRUE(rope->enabled());
+    Advance(e, 0.1f);
+    EXPECT_NEAR(body->velocity.x, 5, 1e-3f);  // 10 over a mass of 2, along its own forward
+    EXPECT_NEAR(body->velocity.z, 0, 1e-3f);
+    Advance(e, 0.46f);
+    EXPECT_NEAR(body->velocity.x, 0, 1e-3f);  // the opposite impulse stopped it
+    EXPECT_TRUE(rope->enabled());
+    ctl->HandleRevive();
+    EXPECT_FALSE(rope->enabled());
 }
