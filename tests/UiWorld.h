@@ -40,6 +40,8 @@ protected:
     int mainLoads = 0;
     Engine e;  // last: it goes first, while everything above is still alive
     GameObject* uiRoot = nullptr;
+    GameData* gameData = nullptr;
+    GameBridge* bridge = nullptr;
 
     void Launch() {
         e.trace.Add(this, [this](const TraceEvent& t) {
@@ -53,8 +55,8 @@ protected:
         });
         e.RegisterScene(0, [this](Engine& en) {
             if (uiFirst) uiRoot = BuildUiPanels(en, options);
-            en.CreateObject("GameData")->AddComponent<GameData>();
-            GameBridge* bridge = en.CreateObject(GameBridge::OBJECT_NAME)->AddComponent<GameBridge>();
+            gameData = en.CreateObject("GameData")->AddComponent<GameData>();
+            bridge = en.CreateObject(GameBridge::OBJECT_NAME)->AddComponent<GameBridge>();
             bridge->platform = platform;
             bridge->isTest = bridgeIsTest;
             en.CreateObject("AudioManager")->AddComponent<AudioManager>();

@@ -86,11 +86,12 @@ struct Builder {
     // A sprite that can be clicked, with an optional caption on it.
     template <typename T>
     Button* Btn(std::string_view name, GameObject* parent, Vector2 at, Vector2 size, Color color,
-                std::string_view spriteName, T* target, void (T::*handler)(), std::string_view caption = {}) {
-        UISprite* s = Sprite(name, parent, at, size, color, spriteName, 2);
+                std::string_view spriteName, T* target, void (T::*handler)(), std::string_view caption = {},
+                int depth = 2) {
+        UISprite* s = Sprite(name, parent, at, size, color, spriteName, depth);
         Button* b = s->gameObject()->AddComponent<Button>();
         if (target && handler) b->onClick.Add(target, handler);
-        if (!caption.empty()) Text("Caption", s->gameObject(), {0, 0}, caption, 32, size, 3);
+        if (!caption.empty()) Text("Caption", s->gameObject(), {0, 0}, caption, 32, size, depth + 1);
         return b;
     }
     // A closed screen under the root.
@@ -154,9 +155,11 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     b.Sprite("GiftBox", popObj, {0, 80}, {440, 520}, kCalm, "pop_gift", 11);
     b.Sprite("GiftIcon", popObj, {0, 160}, {160, 160}, kGem, "icon_diamond", 12);
     menu->giftLabel = b.Text("GiftLabel", popObj, {0, 30}, "X1000", 48, {300, 70}, 12);
+    // Above the pop-up's own backdrop, which stops presses from reaching the menu.
     b.Btn("PopVedioGetCoinBtn", popObj, {0, -100}, {280, 100}, kAccent, "btn_video", menu,
-          &MainPanel::OnClickPopVedioGetCoinBtn);
-    b.Btn("ClosePopBtn", popObj, {190, 310}, {72, 72}, kWarn, "btn_close", menu, &MainPanel::OnClickClosePopBtn);
+          &MainPanel::OnClickPopVedioGetCoinBtn, {}, 12);
+    b.Btn("ClosePopBtn", popObj, {190, 310}, {72, 72}, kWarn, "btn_close", menu, &MainPanel::OnClickClosePopBtn, {},
+          12);
     popObj->SetActive(false);
 
     GameObject* tip = b.Sprite("TipPop", p, {0, 100}, {520, 140}, kShade, "tip_bg", 20)->gameObject();
