@@ -67,6 +67,22 @@ TEST_F(MenuTest, ShowsTheStoredBestAndBalanceAndAsksForTheBannerEachTimeItOpens)
     EXPECT_EQ(CountNative("ShowBannerAd()"), 2);
 }
 
+TEST_F(MenuTest, OpenedAtOnceBeforeTheKeeperHasStartedTheGiftIsNotReady) {
+    // The test scene opens the menu in the manager's first frame; here the interface is built
+    // before the keeper, so the menu's first opening comes before the keeper's own start.
+    uiFirst = true;
+    options.isTest = true;
+    Launch();
+    e.Step(kUiDt);
+    ASSERT_TRUE(IsOpen("MainPanel"));
+    e.Step(kUiDt);
+    EXPECT_EQ(mainLoads, 0);
+    EXPECT_FALSE(Shown("MainPanel/TanHao"));
+    EXPECT_EQ(Text("MainPanel/CalTimeLabel"), "10:00");
+    Run(1.02);
+    EXPECT_EQ(Text("MainPanel/CalTimeLabel"), "09:59");
+}
+
 TEST_F(MenuTest, TheStartButtonCountsTheRunAndHandsOverToTheHud) {
     OpenMenu();
     Click("MainPanel/GameStartBtn");

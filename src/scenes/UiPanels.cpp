@@ -283,9 +283,8 @@ void BuildLoadPanel(Builder& b, GameObject* root) {
 
 }  // namespace
 
-GameObject* BuildUiPanels(Engine& engine, const UiPanelsOptions& options) {
+void BuildUiPanels(Engine& engine, GameObject* root, const UiPanelsOptions& options) {
     Builder b{engine};
-    GameObject* root = b.Obj(kRootName, nullptr, {0, 0});
     root->AddComponent<UIRoot>();
     root->AddComponent<UIManager>()->isTest = options.isTest;
 
@@ -300,6 +299,11 @@ GameObject* BuildUiPanels(Engine& engine, const UiPanelsOptions& options) {
 
     GameObject* loader = b.Obj(kLoaderName, nullptr, {0, 0});
     loader->AddComponent<LoadSceneManager>()->isTest = options.isTest;
+}
+
+GameObject* BuildUiPanels(Engine& engine, const UiPanelsOptions& options) {
+    GameObject* root = engine.CreateObject(std::string(kRootName));
+    BuildUiPanels(engine, root, options);
     return root;
 }
 

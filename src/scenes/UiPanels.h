@@ -38,7 +38,10 @@ struct UiPanelsOptions {
     std::shared_ptr<ShareSheet> shareSheet;
 };
 
-// Builds the UI root (with every panel closed) and the scene loader; returns the root.
+// Makes `root` the UI root, with the panel manager and every panel, closed, and builds the
+// scene loader beside it.
+void BuildUiPanels(Engine& engine, GameObject* root, const UiPanelsOptions& options = {});
+// The same under a new root object; returns the root.
 GameObject* BuildUiPanels(Engine& engine, const UiPanelsOptions& options = {});
 
 }  // namespace vantrell

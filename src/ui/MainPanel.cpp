@@ -47,6 +47,8 @@ void MainPanel::Start() {
     dataSubscribed_ = data;
     // The countdown is not stored: every launch starts with the full time.
     data->SetIsNeedCaltime(true);
+    countdownStarted_ = true;
+    UpdateGiftState();
 }
 
 void MainPanel::OnEnable() {
@@ -63,8 +65,9 @@ void MainPanel::OnEnable() {
     if (data) {
         data->GiftTimeEvent.Add(this, &MainPanel::HandleGiftTimeEvent);
         giftSubscribed_ = data;
-        // The countdown may have run out while the menu was closed.
-        if (data->CurrentGiftTime() <= 0) isNeedPopTanHao = true;
+        // The countdown may have run out while the menu was closed. At the very first opening
+        // it has not started yet, and the keeper may not have set its time yet either.
+        if (countdownStarted_ && data->CurrentGiftTime() <= 0) isNeedPopTanHao = true;
     }
     UpdateGiftState();
     if (GameBridge* bridge = GameBridge::Instance()) bridge->OnClickShowBanner();

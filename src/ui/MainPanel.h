@@ -62,6 +62,9 @@ private:
     void ShowTip(bool success);
     void HidePopUps();
 
+    // The countdown has been started (the first opening's set-up); before that it cannot
+    // have run out.
+    bool countdownStarted_ = false;
     // What this panel has subscribed to, so it leaves exactly those.
     Ref<GameData> dataSubscribed_;
     Ref<GameData> giftSubscribed_;
