@@ -329,7 +329,9 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
         roundsWithWrites += wrote;
 
         // A kill during the very first open may come before the file exists at all.
-        if (std::filesystem::exists(path)) ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        if (std::filesystem::exists(path)) {
+            ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        }
         LogCapture log;
         auto store = OpenPreferenceStore(path);
         ASSERT_TRUE(store->IsPersistent());

@@ -20,19 +20,18 @@ namespace {
 class RecordingShareSheet final : public ShareSheet {
 public:
     std::vector<ShareRequest> shared;
-    bool Share(const ShareRequest& r) override {
-        shared.push_back(r);
-        return true;
-    }
+    void Share(const ShareRequest& r) override { shared.push_back(r); }
 };
 
 class OverTest : public vantrell::testing::UiWorld {
 protected:
-    std::shared_ptr<RecordingShareSheet> sheet = std::make_shared<RecordingShareSheet>();
+    RecordingShareSheet* sheet = nullptr;
 
     void ToMenu(const char* stored = nullptr) {
         if (stored) e.store().SetString("GameMainData", stored);
-        options.shareSheet = sheet;
+        auto recording = std::make_unique<RecordingShareSheet>();
+        sheet = recording.get();
+        e.SetShareSheet(std::move(recording));
         options.storePageUrl = "https://store.example/vantrell";
         Launch();
         ASSERT_TRUE(RunUntil([&] { return IsOpen("MainPanel"); }, 5));

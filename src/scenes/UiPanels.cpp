@@ -1,6 +1,5 @@
 #include "scenes/UiPanels.h"
 
-#include "engine/host/ShareSheet.h"
 #include "engine/scene/Engine.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -249,7 +248,6 @@ void BuildOverPanel(Builder& b, GameObject* root, const UiPanelsOptions& options
     GameObject* p = b.MakePanel(kOverPanel, root, kOverDepth)->gameObject();
     OverPanel* over = p->AddComponent<OverPanel>();
     over->storePageUrl = options.storePageUrl;
-    over->shareSheet = options.shareSheet;
 
     b.Sprite("Shade", p, {0, 0}, {720, 1280}, kShade, "over_shade", 0)->raycastTarget = true;
     b.Sprite("Board", p, {0, 160}, {560, 560}, kSplash, "over_board", 1);

@@ -2,7 +2,6 @@
 // The interface of the launch scene: the UI root with every panel, the panel manager and the
 // scene loader, each widget named as the components and the headless script's `click
 // Panel/Name` look for it. Buttons are named after their handler without "OnClick".
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +9,6 @@ namespace vantrell {
 
 class Engine;
 class GameObject;
-class ShareSheet;
 
 namespace uipanels {
 inline constexpr std::string_view kRootName = "UI Root";
@@ -34,8 +32,6 @@ struct UiPanelsOptions {
     bool isTest = false;
     // Where the share text sends people.
     std::string storePageUrl = std::string(uipanels::kDefaultStorePageUrl);
-    // The system's share sheet; none writes share requests to the log.
-    std::shared_ptr<ShareSheet> shareSheet;
 };
 
 // Makes `root` the UI root, with the panel manager and every panel, closed, and builds the

@@ -4,6 +4,7 @@
 #include "data/StringManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/TweenScale.h"
 #include "engine/widgets/UISprite.h"
@@ -109,8 +110,7 @@ void OverPanel::HandleCallBackEvent(CallBackType type, std::string_view /*info*/
             Ns.subject = "Vantrell - Popular Flip Game";
             Ns.title = "Vantrell";
             Ns.text = "Vantrell: Download & Play now! " + storePageUrl;
-            LogShareSheet fallback;
-            (shareSheet ? *shareSheet : static_cast<ShareSheet&>(fallback)).Share(Ns);
+            engine().shareSheet().Share(Ns);
             break;
         }
         case CallBackType::InserCallBack_Restart: {

@@ -4,7 +4,6 @@
 // home and share. Restart and home pass through the interstitial step of the native bridge and
 // act only when the bridge reports that step as ended. While it is open the music plays at
 // reduced volume and the magma and wind loops are paused.
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,10 +29,8 @@ public:
     // The share sheet request: subject, title, text.
     ShareRequest Ns;
     float currentBGMusicVolum = 0;
-    // Scene values: the store page the share text points to, and the system's share sheet
-    // (none: the request is written to the log).
+    // Scene value: the store page the share text points to.
     std::string storePageUrl = "https://www.example.com/vantrell";
-    std::shared_ptr<ShareSheet> shareSheet;
 
     // --- hooks
     void OnEnable() override;

@@ -4,9 +4,8 @@
 
 namespace vantrell {
 
-bool LogShareSheet::Share(const ShareRequest& request) {
+void ShareSheet::Share(const ShareRequest& request) {
     Log::Infof("share: {} | {} | {}", request.subject, request.title, request.text);
-    return true;
 }
 
 }  // namespace vantrell

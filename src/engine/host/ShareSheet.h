@@ -1,7 +1,6 @@
 #pragma once
-// The system's share sheet: the player picks where a subject, a title and a text go. Phones
-// have their own; on the desktop the text goes to the clipboard where there is one. Where the
-// system offers nothing, the request is written to the log so it is never silently lost.
+// The platform's share sheet: a subject, a title and a text. Headless it only logs the request;
+// the desktop front end also puts the text on the clipboard.
 #include <string>
 
 namespace vantrell {
@@ -15,14 +14,8 @@ struct ShareRequest {
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    // Hands the request to the system; false when it could not be shown.
-    virtual bool Share(const ShareRequest& request) = 0;
-};
-
-// No share sheet: a log line with the request.
-class LogShareSheet final : public ShareSheet {
-public:
-    bool Share(const ShareRequest& request) override;
+    // Logs the request; subclasses hand it to the platform as well.
+    virtual void Share(const ShareRequest& request);
 };
 
 }  // namespace vantrell
