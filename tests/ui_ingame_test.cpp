@@ -143,7 +143,6 @@ TEST_F(HudTest, MetresLeftCountDownAndHideForTheRestOfTheRunOnceTheBestIsReached
 
 TEST_F(HudTest, WithNoBestTheGroupHidesOnTheFirstScore) {
     OpenHud();
-    e.Step(vantrell::testing::kUiDt);
     EXPECT_TRUE(Widget("InGamePanel/ScoreLeast")->activeSelf());
     Score(0);
     EXPECT_FALSE(Widget("InGamePanel/ScoreLeast")->activeSelf());
