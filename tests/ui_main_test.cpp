@@ -120,6 +120,26 @@ TEST_F(MenuTest, TheCountdownTicksEverySecondAndShowsTheMarkWhenItRunsOut) {
     EXPECT_EQ(CountNative("TDTriggerEvent(B_视频_礼包打开,事件触发)"), 0);
 }
 
+TEST_F(MenuTest, TheWholeCountdownShowsEverySecondFrom599DownTo0AndThenTheMark) {
+    OpenMenu();
+    std::vector<int> ticks;
+    std::vector<std::string> shown;
+    gameData->GiftTimeEvent.Add(this, [&](int num) {
+        ticks.push_back(num);
+        shown.push_back(Text("MainPanel/CalTimeLabel"));  // the menu heard it first
+    });
+    ASSERT_TRUE(RunUntil([&] { return !ticks.empty() && ticks.back() == 0; }, 620));
+    ASSERT_EQ(ticks.size(), 600u);
+    for (int i = 0; i < 599; ++i) {
+        EXPECT_EQ(ticks[std::size_t(i)], 599 - i);
+        EXPECT_EQ(shown[std::size_t(i)], MainPanel::FormatTimeShow(599 - i));
+    }
+    EXPECT_TRUE(Shown("MainPanel/TanHao"));
+    EXPECT_FALSE(Shown("MainPanel/CalTime"));
+    Run(3);
+    EXPECT_EQ(ticks.size(), 600u);  // stopped at 0
+}
+
 TEST_F(MenuTest, TheGiftVideoPaysOnceWhenRewardAndCloseHaveBothArrivedAndStartsTheCountdownAgain) {
     OpenMenu(kShortGift);
     RunOutGift();
