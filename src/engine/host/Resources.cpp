@@ -1,5 +1,6 @@
 #include "engine/host/Resources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,27 @@ std::optional<std::string> Resources::LoadText(std::string_view relativePath) co
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(text).str();
+}
+
+bool Resources::Exists(std::string_view relativePath) const {
+    auto full = FullPath(relativePath);
+    std::error_code ec;
+    return full && std::filesystem::is_regular_file(*full, ec);
+}
+
+std::optional<std::vector<std::string>> Resources::ListFiles(std::string_view relativeFolder) const {
+    auto full = FullPath(relativeFolder);
+    std::error_code ec;
+    if (!full || !std::filesystem::is_directory(*full, ec)) return std::nullopt;
+    std::vector<std::string> files;
+    for (std::filesystem::directory_iterator it(*full, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
+            files.push_back(std::string(relativeFolder) + "/" + it->path().filename().string());
+    }
+    if (ec) return std::nullopt;
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace vantrell

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrell {
 
@@ -17,6 +18,11 @@ public:
     std::optional<std::string> LoadText(std::string_view relativePath) const;
     // Full path of a resource, or nullopt when the path is refused.
     std::optional<std::string> FullPath(std::string_view relativePath) const;
+    // Whether a regular file exists at an acceptable relative path (no error line either way).
+    bool Exists(std::string_view relativePath) const;
+    // Relative paths of the regular files directly inside a folder, sorted; nullopt when the
+    // path is refused or is not a folder.
+    std::optional<std::vector<std::string>> ListFiles(std::string_view relativeFolder) const;
 
 private:
     std::string root_;

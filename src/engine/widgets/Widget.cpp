@@ -1,0 +1,94 @@
+#include "engine/widgets/Widget.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Panel.h"
+#include "engine/widgets/PointerReceiver.h"
+#include "engine/widgets/UIRoot.h"
+
+namespace vantrell {
+
+namespace {
+// Below this a scale counts as flat: nothing can be hit on it.
+constexpr float kFlatScale = 1e-6f;
+
+// Transforms from the widget up to (not including) the root's transform.
+std::vector<const Transform*> ChainToRoot(const Transform* t, const Transform* rootTransform) {
+    std::vector<const Transform*> chain;
+    for (; t && t != rootTransform; t = t->parent()) chain.push_back(t);
+    return chain;
+}
+}  // namespace
+
+WidgetRect Widget::LocalRect() const {
+    float x0 = -pivot.x * width;
+    float y0 = -pivot.y * height;
+    return {x0, y0, x0 + width, y0 + height};
+}
+
+float Widget::FinalAlpha() const {
+    float a = alpha;
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        if (auto* w = t->gameObject()->GetComponent<Widget>()) a *= w->alpha;
+        if (t->gameObject()->GetComponent<UIRoot>()) break;
+    }
+    return a;
+}
+
+bool Widget::IsInteractive() const {
+    if (raycastTarget) return true;
+    for (auto& c : gameObject()->components())
+        if (dynamic_cast<const PointerReceiver*>(c.get())) return true;
+    return false;
+}
+
+UIRoot* Widget::root() const { return UIRoot::Of(gameObject()); }
+
+Panel* Widget::panel() const {
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (auto* p = t->gameObject()->GetComponent<Panel>()) return p;
+        if (t->gameObject()->GetComponent<UIRoot>()) break;
+    }
+    return nullptr;
+}
+
+Vector2 Widget::ToRoot(Vector2 local) const {
+    UIRoot* r = root();
+    const Transform* stop = r ? r->transform() : nullptr;
+    Vector3 p{local.x, local.y, 0};
+    for (const Transform* t : ChainToRoot(transform(), stop))
+        p = t->localRotation() * Vector3::Scale(p, t->localScale()) + t->localPosition();
+    return {p.x, p.y};
+}
+
+bool Widget::FromRoot(Vector2 rootPoint, Vector2& local) const {
+    UIRoot* r = root();
+    const Transform* stop = r ? r->transform() : nullptr;
+    auto chain = ChainToRoot(transform(), stop);
+    Vector3 p{rootPoint.x, rootPoint.y, 0};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform* t = *it;
+        Vector3 s = t->localScale();
+        if (std::fabs(s.x) < kFlatScale || std::fabs(s.y) < kFlatScale) return false;
+        p = t->localRotation().Inverse() * (p - t->localPosition());
+        p = {p.x / s.x, p.y / s.y, std::fabs(s.z) < kFlatScale ? 0.0f : p.z / s.z};
+    }
+    local = {p.x, p.y};
+    return true;
+}
+
+std::array<Vector2, 4> Widget::RootCorners() const {
+    WidgetRect r = LocalRect();
+    return {ToRoot({r.xMin, r.yMin}), ToRoot({r.xMin, r.yMax}), ToRoot({r.xMax, r.yMax}), ToRoot({r.xMax, r.yMin})};
+}
+
+Vector2 Widget::ScreenCenter() const { return UIRoot::RootToPixel(ToRoot(LocalRect().center())); }
+
+bool Widget::ContainsPixel(Vector2 pixel) const {
+    Vector2 local;
+    return FromRoot(UIRoot::PixelToRoot(pixel), local) && LocalRect().Contains(local);
+}
+
+}  // namespace vantrell

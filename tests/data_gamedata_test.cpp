@@ -1,0 +1,555 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/ResourcesManager.h"
+#include "data/StringManager.h"
+#include "engine/core/Log.h"
+#include "engine/host/PreferenceStore.h"
+#include "engine/scene/Engine.h"
+
+using namespace vantrell;
+
+namespace {
+
+// A memory store that keeps every batch it was asked to commit and can be told to refuse writes,
+// so tests see what reached the store, in which commits, and what happens when nothing does.
+class RecordingStore final : public PreferenceStore {
+public:
+    RecordingStore() : inner_(MakeMemoryStore()) {}
+
+    std::vector<std::vector<Write>> batches;
+    bool failWrites = false;
+
+    bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+    std::optional<std::string> GetString(std::string_view key) const override { return inner_->GetString(key); }
+    std::optional<int> GetInt(std::string_view key) const override { return inner_->GetInt(key); }
+    bool SetString(std::string_view key, std::string_view value) override {
+        return WriteBatch({Write{std::string(key), false, std::string(value), 0}});
+    }
+    bool SetInt(std::string_view key, int value) override {
+        return WriteBatch({Write{std::string(key), true, {}, value}});
+    }
+    bool EraseAll() override {
+        if (failWrites) return false;
+        return inner_->EraseAll();
+    }
+    bool WriteBatch(const std::vector<Write>& writes) override {
+        if (failWrites) {
+            Log::Error("test store: write refused");
+            return false;
+        }
+        batches.push_back(writes);
+        return inner_->WriteBatch(writes);
+    }
+    bool IsPersistent() const override { return false; }
+
+    // Every write as "key=value", in order.
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> out;
+        for (auto& b : batches)
+            for (auto& w : b) out.push_back(w.key + "=" + (w.isInt ? std::to_string(w.number) : w.text));
+        return out;
+    }
+
+private:
+    std::unique_ptr<PreferenceStore> inner_;
+};
+
+struct Stored {
+    std::string key;
+    std::optional<std::string> text;  // nullopt: an integer entry
+    int number = 0;
+};
+
+class GameDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto s = std::make_unique<RecordingStore>();
+        store = s.get();
+        engine.SetStore(std::move(s));
+    }
+
+    void Seed(const std::vector<Stored>& entries) {
+        for (auto& e : entries) {
+            if (e.text) store->SetString(e.key, *e.text);
+            else store->SetInt(e.key, e.number);
+        }
+        store->batches.clear();
+    }
+
+    // Creates the keeper the way a scene does: fields are set before it wakes.
+    GameData* Launch(bool isTest = true, int giftTime = 600) {
+        GameObject* o = engine.CreateObject("GameData");
+        o->SetActive(false);
+        GameData* g = o->AddComponent<GameData>();
+        g->isTest = isTest;
+        g->giftTime = giftTime;
+        o->SetActive(true);
+        return g;
+    }
+
+    Engine engine;
+    RecordingStore* store = nullptr;
+};
+
+struct Values {
+    int score, coins, cloth, rope;
+    bool music, sound, shake;
+    int first;
+};
+
+void ExpectValues(const GameData& g, const Values& v) {
+    EXPECT_EQ(g.Score(), v.score);
+    EXPECT_EQ(g.CoinAllNum(), v.coins);
+    EXPECT_EQ(g.CurrentClothId(), v.cloth);
+    EXPECT_EQ(g.CurrentRopeId(), v.rope);
+    EXPECT_EQ(g.IsCanPlayBgm(), v.music);
+    EXPECT_EQ(g.IsCanPlaySounEffect(), v.sound);
+    EXPECT_EQ(g.IsCanShake(), v.shake);
+    EXPECT_EQ(g.IsFirstPlayGame(), v.first);
+}
+
+// Everything read at creation, from a fresh store, good values and every kind of stored text the
+// game could not have written. A bad key keeps its defaults and its stored text until the next
+// write; only a never-written "GameMainData" is written at start-up.
+TEST_F(GameDataTest, ReadsEveryStoredKeyAtCreation) {
+    const Values fresh{0, 50, 0, 0, true, true, true, 0};
+    struct Case {
+        const char* name;
+        std::vector<Stored> stored;
+        Values expected;
+        bool badData;  // "数据有误" logged
+        bool warning;  // an out-of-range id was replaced
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"fresh store", {}, fresh, false, false, {"GameMainData=0/50"}},
+        {"good values",
+         {{"GameMainData", "120/75"}, {"Skin_SelectedID", "2/3"}, {"Music", "False/True/True"}, {"FirstGame", {}, 1}},
+         {120, 75, 2, 3, false, true, true, 1}, false, false, {}},
+        {"switches in any letter case", {{"GameMainData", "0/5"}, {"Music", "true/FALSE/tRuE"}},
+         {0, 5, 0, 0, true, false, true, 0}, false, false, {}},
+        {"negative numbers are numbers", {{"GameMainData", "-3/-7"}}, {-3, -7, 0, 0, true, true, true, 0}, false, false, {}},
+        {"three parts of progress", {{"GameMainData", "12/34/56"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
+        {"progress not a number", {{"GameMainData", "x/5"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
+        {"progress empty part", {{"GameMainData", "/5"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
+        {"progress with spaces", {{"GameMainData", "1/ 2"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
+        {"progress beyond int32", {{"GameMainData", "2147483648/1"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
+        {"progress stored as an integer", {{"GameMainData", {}, 5}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
+        {"one part of progress counts as never written", {{"GameMainData", "77"}}, fresh, false, false,
+         {"GameMainData=0/50"}},
+        {"skin without a slash", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "3"}}, fresh, false, false, {}},
+        {"skin with extra parts", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "4/5/junk"}},
+         {0, 50, 4, 5, true, true, true, 0}, false, false, {}},
+        {"skin not a number", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "a/1"}}, fresh, true, false, {}},
+        {"skin beyond int32", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "1/99999999999"}}, fresh, true, false, {}},
+        {"negative cloth", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "-1/3"}}, {0, 50, 0, 3, true, true, true, 0},
+         false, true, {}},
+        {"rope beyond the ten ropes", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "1/10"}},
+         {0, 50, 1, 0, true, true, true, 0}, false, true, {}},
+        {"last rope", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "1/9"}}, {0, 50, 1, 9, true, true, true, 0},
+         false, false, {}},
+        {"two switches", {{"GameMainData", "0/50"}, {"Music", "True/True"}}, {0, 50, 0, 0, false, false, false, 0},
+         true, false, {}},
+        {"four switches", {{"GameMainData", "0/50"}, {"Music", "True/True/True/True"}},
+         {0, 50, 0, 0, false, false, false, 0}, true, false, {}},
+        {"switch not a boolean", {{"GameMainData", "0/50"}, {"Music", "True/yes/True"}},
+         {0, 50, 0, 0, false, false, false, 0}, true, false, {}},
+        {"one switch counts as never written", {{"GameMainData", "0/50"}, {"Music", "False"}}, fresh, false, false, {}},
+        {"first-run flag as text", {{"GameMainData", "0/50"}, {"FirstGame", "1"}}, fresh, true, false, {}},
+        {"first-run flag out of range", {{"GameMainData", "0/50"}, {"FirstGame", {}, 7}}, fresh, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto s = std::make_unique<RecordingStore>();
+        RecordingStore* rs = s.get();
+        e.SetStore(std::move(s));
+        for (auto& entry : c.stored) {
+            if (entry.text) rs->SetString(entry.key, *entry.text);
+            else rs->SetInt(entry.key, entry.number);
+        }
+        rs->batches.clear();
+
+        LogCapture log;
+        GameObject* o = e.CreateObject("GameData");
+        o->SetActive(false);
+        GameData* g = o->AddComponent<GameData>();
+        g->isTest = true;
+        o->SetActive(true);
+
+        ExpectValues(*g, c.expected);
+        EXPECT_EQ(log.Contains(LogLevel::Error, "数据有误"), c.badData);
+        EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.warning);
+        EXPECT_EQ(rs->Writes(), c.writes);
+        // Nothing read is rewritten, good or bad.
+        for (auto& entry : c.stored) {
+            if (entry.text && c.writes.empty()) {
+                EXPECT_EQ(rs->GetString(entry.key), *entry.text);
+            }
+        }
+    }
+}
+
+TEST_F(GameDataTest, PropertiesWriteTheirKeyAndRaiseTheirChange) {
+    Seed({{"GameMainData", "9/0"}});
+    GameData* g = Launch();
+    std::vector<GameDataType> changes;
+    g->GameDataChangeEvent.Add(this, [&](GameDataType t) { changes.push_back(t); });
+
+    g->SetCoinAllNum(40);
+    EXPECT_EQ(store->Writes(), std::vector<std::string>{"GameMainData=9/40"});
+    EXPECT_EQ(changes, std::vector<GameDataType>{GameDataType::Diamond});
+
+    store->batches.clear();
+    changes.clear();
+    g->SetScore(130);
+    g->SetCurrentClothId(2);
+    g->SetCurrentRopeId(7);
+    g->SetIsFirstPlayGame(1);
+    EXPECT_EQ(store->Writes(), (std::vector<std::string>{"GameMainData=130/40", "Skin_SelectedID=2/0",
+                                                         "Skin_SelectedID=2/7", "FirstGame=1"}));
+    EXPECT_TRUE(changes.empty());
+
+    // The switches raise their change but are stored only by SaveMusicData.
+    store->batches.clear();
+    g->SetIsCanPlayBgm(false);
+    g->SetIsCanPlaySounEffect(false);
+    g->SetIsCanShake(true);
+    EXPECT_EQ(changes, (std::vector<GameDataType>{GameDataType::Music, GameDataType::Sound, GameDataType::Shake}));
+    EXPECT_TRUE(store->Writes().empty());
+    EXPECT_TRUE(g->SaveMusicData());
+    EXPECT_EQ(store->Writes(), std::vector<std::string>{"Music=False/False/True"});
+}
+
+// Two launches on the same store file: what the first saved is what the second reads.
+TEST(GameDataLaunches, SavedSwitchesAndProgressAreReadByTheNextLaunch) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / fmt::format("vantrell-gamedata-{}", getpid());
+    fs::remove_all(dir);
+    std::string file = (dir / "prefs.db").string();
+    auto launch = [&](Engine& e) {
+        e.SetStore(OpenPreferenceStore(file));
+        return e.CreateObject("GameData")->AddComponent<GameData>();
+    };
+    {
+        Engine first;
+        GameData* g = launch(first);
+        g->SetIsCanPlayBgm(false);
+        g->SetIsCanShake(false);
+        EXPECT_TRUE(g->SaveMusicData());
+        g->SetScore(321);
+        g->SetCurrentRopeId(6);
+        g->SetIsFirstPlayGame(1);
+        g->AnalysisClothLockData(4);
+        EXPECT_EQ(g->BuySkin(0, 3, 50), GameData::BuyResult::Bought);
+    }
+    {
+        Engine second;
+        GameData* g = launch(second);
+        ExpectValues(*g, {321, 0, 3, 6, false, true, false, 1});
+        EXPECT_EQ(g->AnalysisClothLockData(4), (std::vector<int>{1, 0, 0, 1}));
+    }
+    fs::remove_all(dir);
+}
+
+TEST_F(GameDataTest, OwnershipListsLoadOnceAndFitTheCatalogue) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;
+        int num;
+        std::vector<int> expected;
+        std::optional<std::string> written;  // what the store holds afterwards
+        LogLevel level;                      // the worst line expected (Info: none)
+    };
+    const Case cases[] = {
+        {"never written", std::nullopt, 5, {1, 0, 0, 0, 0}, "1/0/0/0/0", LogLevel::Info},
+        {"matches the catalogue", "1/0/1/0", 4, {1, 0, 1, 0}, "1/0/1/0", LogLevel::Info},
+        {"catalogue grew", "1/1", 4, {1, 1, 0, 0}, "1/1/0/0", LogLevel::Warning},
+        {"catalogue shrank: nothing owned is dropped", "0/1/1/0/1", 3, {1, 1, 1, 0, 1}, "1/1/1/0/1",
+         LogLevel::Warning},
+        {"one entry for a larger catalogue", "1", 3, {1, 0, 0}, "1/0/0", LogLevel::Warning},
+        {"not a number", "1/x/0", 3, {1, 0, 0}, "1/x/0", LogLevel::Error},
+        {"beyond int32", "1/99999999999", 2, {1, 0}, "1/99999999999", LogLevel::Error},
+        {"empty part", "1//0", 3, {1, 0, 0}, "1//0", LogLevel::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        if (c.stored) e.store().SetString("Rope_LockInfoID", *c.stored);
+        GameObject* o = e.CreateObject("GameData");
+        GameData* g = o->AddComponent<GameData>();
+        LogCapture log;
+        std::vector<int>& list = g->AnalysisRopeLockData(c.num);
+        EXPECT_EQ(&list, &g->rope_lock_list);
+        EXPECT_EQ(list, c.expected);
+        EXPECT_EQ(e.store().GetString("Rope_LockInfoID"), c.written);
+        EXPECT_EQ(log.Count(LogLevel::Error) > 0, c.level == LogLevel::Error);
+        EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.level == LogLevel::Warning);
+        if (c.level == LogLevel::Error) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "数据有误"));
+        }
+        EXPECT_TRUE(g->cloth_lock_list.empty());  // the kinds are independent
+    }
+}
+
+TEST_F(GameDataTest, OwnershipListIsTheComponentsOwnAndIsNotReadAgain) {
+    GameData* g = Launch();
+    std::vector<int>& cloth = g->AnalysisClothLockData(3);
+    EXPECT_EQ(store->GetString("Cloth_LockInfoID"), "1/0/0");
+
+    // Later lookups answer from memory, whatever the store or the asked size say now.
+    store->SetString("Cloth_LockInfoID", "1/1/1/1/1/1");
+    EXPECT_EQ(&g->AnalysisClothLockData(6), &cloth);
+    EXPECT_EQ(cloth, (std::vector<int>{1, 0, 0}));
+
+    // The panel changes an entry and hands the same list back: the entries survive.
+    cloth[2] = 1;
+    store->batches.clear();
+    g->SetCloth_lock_list(cloth);
+    EXPECT_EQ(g->Cloth_lock_list(), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(store->Writes(), std::vector<std::string>{"Cloth_LockInfoID=1/0/1"});
+
+    // A catalogue of no items reads and writes nothing; an empty list is never stored.
+    LogCapture log;
+    store->batches.clear();
+    EXPECT_TRUE(g->AnalysisRopeLockData(0).empty());
+    EXPECT_FALSE(g->SaveRopeLockListData());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(store->Writes().empty());
+    EXPECT_FALSE(store->HasKey("Rope_LockInfoID"));
+}
+
+TEST_F(GameDataTest, DiamondAdditionsSaturateInsteadOfWrapping) {
+    EXPECT_EQ(GameData::SaturatingAdd(INT_MAX - 5, 10), INT_MAX);
+    EXPECT_EQ(GameData::SaturatingAdd(INT_MIN + 5, -10), INT_MIN);
+    EXPECT_EQ(GameData::SaturatingAdd(INT_MAX, INT_MIN), -1);
+    EXPECT_EQ(GameData::SaturatingAdd(40, -15), 25);
+
+    Seed({{"GameMainData", "3/2147483600"}});
+    GameData* g = Launch();
+    int diamondEvents = 0;
+    g->GameDataChangeEvent.Add(this, [&](GameDataType t) { diamondEvents += t == GameDataType::Diamond; });
+    g->AddCoinAllNum(1000);
+    EXPECT_EQ(g->CoinAllNum(), INT_MAX);
+    EXPECT_EQ(store->GetString("GameMainData"), "3/2147483647");
+    g->AddCoinAllNum(-47);
+    EXPECT_EQ(g->CoinAllNum(), INT_MAX - 47);
+    EXPECT_EQ(diamondEvents, 2);
+}
+
+TEST_F(GameDataTest, BuyingASkinWritesBalanceListAndSelectionInOneBatch) {
+    Seed({{"GameMainData", "5/300"}, {"Skin_SelectedID", "0/2"}});
+    GameData* g = Launch();
+    g->AnalysisClothLockData(4);
+    g->AnalysisRopeLockData(10);
+    int diamondEvents = 0;
+    g->GameDataChangeEvent.Add(this, [&](GameDataType t) { diamondEvents += t == GameDataType::Diamond; });
+    store->batches.clear();
+
+    EXPECT_EQ(g->BuySkin(0, 2, 120), GameData::BuyResult::Bought);
+    EXPECT_EQ(g->CoinAllNum(), 180);
+    EXPECT_EQ(g->cloth_lock_list, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(g->CurrentClothId(), 2);
+    ASSERT_EQ(store->batches.size(), 1u);
+    EXPECT_EQ(store->Writes(), (std::vector<std::string>{"GameMainData=5/180", "Cloth_LockInfoID=1/0/1/0",
+                                                         "Skin_SelectedID=2/2"}));
+    EXPECT_EQ(diamondEvents, 1);
+
+    // A rope at exactly the balance leaves 0; the selected cloth stays.
+    store->batches.clear();
+    EXPECT_EQ(g->BuySkin(1, 7, 180), GameData::BuyResult::Bought);
+    EXPECT_EQ(g->CoinAllNum(), 0);
+    EXPECT_EQ(g->CurrentRopeId(), 7);
+    EXPECT_EQ(store->Writes(), (std::vector<std::string>{"GameMainData=5/0", "Rope_LockInfoID=1/0/0/0/0/0/0/1/0/0",
+                                                         "Skin_SelectedID=2/7"}));
+
+    // Nothing changes and nothing is written for a skin that cannot be bought.
+    store->batches.clear();
+    LogCapture log;
+    EXPECT_EQ(g->BuySkin(0, 1, 1), GameData::BuyResult::NotEnoughDiamonds);
+    EXPECT_EQ(g->BuySkin(0, 2, 0), GameData::BuyResult::AlreadyOwned);
+    EXPECT_EQ(g->BuySkin(0, 4, 0), GameData::BuyResult::Refused);
+    EXPECT_EQ(g->BuySkin(0, -1, 0), GameData::BuyResult::Refused);
+    EXPECT_EQ(g->BuySkin(0, 1, -100), GameData::BuyResult::Refused);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(store->Writes().empty());
+    EXPECT_EQ(g->CoinAllNum(), 0);
+    EXPECT_EQ(diamondEvents, 2);
+
+    // A free skin is paid without diamonds.
+    EXPECT_EQ(g->BuySkin(0, 3, 0), GameData::BuyResult::Bought);
+    EXPECT_EQ(g->cloth_lock_list[3], 1);
+}
+
+TEST_F(GameDataTest, BuyingBeforeTheListIsLoadedIsRefused) {
+    Seed({{"GameMainData", "0/999"}});
+    GameData* g = Launch();
+    LogCapture log;
+    EXPECT_EQ(g->BuySkin(1, 1, 10), GameData::BuyResult::Refused);
+    EXPECT_EQ(g->CoinAllNum(), 999);
+}
+
+TEST_F(GameDataTest, ARefusedWriteIsReportedAndTheGameGoesOnInMemory) {
+    Seed({{"GameMainData", "0/500"}});
+    GameData* g = Launch();
+    g->AnalysisClothLockData(3);
+    store->failWrites = true;
+    store->batches.clear();
+    LogCapture log;
+
+    g->SetCoinAllNum(450);
+    EXPECT_EQ(g->CoinAllNum(), 450);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "GameMainData was not saved"));
+    EXPECT_FALSE(g->SaveMusicData());
+    EXPECT_FALSE(g->RemoveStoreData());
+
+    EXPECT_EQ(g->BuySkin(0, 1, 100), GameData::BuyResult::BoughtNotSaved);
+    EXPECT_EQ(g->CoinAllNum(), 350);
+    EXPECT_EQ(g->cloth_lock_list, (std::vector<int>{1, 1, 0}));
+    // Neither the payment nor the skin reached the store.
+    EXPECT_EQ(store->GetString("GameMainData"), "0/500");
+    EXPECT_EQ(store->GetString("Cloth_LockInfoID"), "1/0/0");
+    EXPECT_FALSE(store->HasKey("Skin_SelectedID"));
+}
+
+TEST_F(GameDataTest, SelectedIdsBeyondTheScenesSkinsFallBackToZero) {
+    Seed({{"GameMainData", "0/50"}, {"Skin_SelectedID", "7/3"}});
+    GameData* g = Launch();
+    LogCapture log;
+    g->CheckSelectedSkinIds(5, GameData::kRopeSkinCount);
+    EXPECT_EQ(g->CurrentClothId(), 0);
+    EXPECT_EQ(g->CurrentRopeId(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    g->CheckSelectedSkinIds(5, 3);
+    EXPECT_EQ(g->CurrentRopeId(), 0);
+    EXPECT_EQ(store->GetString("Skin_SelectedID"), "7/3");  // this launch only
+}
+
+TEST_F(GameDataTest, RemoveStoreDataErasesTheStoreButNotTheValues) {
+    Seed({{"GameMainData", "10/20"}, {"FirstGame", {}, 1}});
+    GameData* g = Launch();
+    EXPECT_TRUE(g->RemoveStoreData());
+    EXPECT_FALSE(store->HasKey("GameMainData"));
+    EXPECT_FALSE(store->HasKey("FirstGame"));
+    EXPECT_EQ(g->Score(), 10);
+    EXPECT_EQ(g->CoinAllNum(), 20);
+}
+
+TEST_F(GameDataTest, GiftCountdownTicksOncePerSecondDownToZeroAndStops) {
+    GameData* g = Launch();
+    std::vector<int> ticks;
+    g->GiftTimeEvent.Add(this, [&](int n) { ticks.push_back(n); });
+    g->SetIsNeedCaltime(true);
+    EXPECT_EQ(g->CurrentGiftTime(), 600);
+    for (int i = 0; i < 605; ++i) engine.Step(1.0f);
+    ASSERT_EQ(ticks.size(), 600u);
+    EXPECT_EQ(ticks.front(), 599);
+    EXPECT_EQ(ticks[1], 598);
+    EXPECT_EQ(ticks.back(), 0);
+    // Ended through the field: the setter would have put 600 back.
+    EXPECT_FALSE(g->IsNeedCaltime());
+    EXPECT_EQ(g->CurrentGiftTime(), 0);
+
+    // Restarted with 0.6 s frames: the fraction past each second is dropped, so a tick every
+    // second frame.
+    ticks.clear();
+    g->SetIsNeedCaltime(true);
+    for (int i = 0; i < 6; ++i) engine.Step(0.6f);
+    EXPECT_EQ(ticks, (std::vector<int>{599, 598, 597}));
+
+    // Stopping through the setter also resets the count.
+    g->SetIsNeedCaltime(false);
+    EXPECT_EQ(g->CurrentGiftTime(), 600);
+    engine.Step(1.0f);
+    EXPECT_EQ(ticks.size(), 3u);
+}
+
+TEST_F(GameDataTest, GiftCountdownStartsFromTheScenesLength) {
+    GameData* g = Launch(true, 3);
+    engine.Step(0.1f);
+    EXPECT_EQ(g->CurrentGiftTime(), 3);  // set before the first frame
+    std::vector<int> ticks;
+    g->GiftTimeEvent.Add(this, [&](int n) { ticks.push_back(n); });
+    g->SetIsNeedCaltime(true);
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f);
+    EXPECT_EQ(ticks, (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(GameDataTest, InterstitialCooldownLasts30SecondsFromTheFirstClose) {
+    GameData* g = Launch();
+    EXPECT_TRUE(g->IsCanPlayInserAds());
+    g->SetIsCanPlayInserAds(false);  // at time 0
+    for (int frame = 0; frame <= 80; ++frame) {
+        engine.Step(0.5f);
+        double t = engine.time().time();
+        if (t == 10.0) g->SetIsCanPlayInserAds(false);  // already false: no second cooldown
+        if (t < 30.0) ASSERT_FALSE(g->IsCanPlayInserAds()) << t;
+        else ASSERT_TRUE(g->IsCanPlayInserAds()) << t;
+    }
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+
+    // Setting true directly leaves the running cooldown alone.
+    g->SetIsCanPlayInserAds(false);
+    double start = engine.time().time();
+    engine.Step(0.5f);
+    g->SetIsCanPlayInserAds(true);
+    g->SetIsCanPlayInserAds(false);  // a second cooldown, 0.5 s behind
+    while (engine.time().time() < start + 30.0) engine.Step(0.5f);
+    EXPECT_TRUE(g->IsCanPlayInserAds());
+    EXPECT_EQ(engine.RoutineCount(), 1u);
+}
+
+TEST_F(GameDataTest, OneLiveInstanceThatSurvivesSceneLoads) {
+    EXPECT_EQ(GameData::Instance(), nullptr);
+    GameData* g = Launch(false);
+    EXPECT_EQ(GameData::Instance(), g);
+    EXPECT_TRUE(g->gameObject()->survivesSceneLoad());
+    EXPECT_EQ(ResourcesManager::Instance()->BoundEngine(), &engine);
+
+    // A second keeper neither takes over nor touches the store.
+    store->batches.clear();
+    LogCapture log;
+    GameData* second = Launch(true);
+    EXPECT_EQ(GameData::Instance(), g);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "second instance"));
+    EXPECT_TRUE(store->Writes().empty());
+    engine.Destroy(second->gameObject());
+    EXPECT_EQ(GameData::Instance(), g);
+
+    engine.Destroy(g->gameObject());
+    EXPECT_EQ(GameData::Instance(), nullptr);
+    EXPECT_EQ(ResourcesManager::Instance()->BoundEngine(), nullptr);
+
+    // A test keeper stays with its scene.
+    GameData* test = Launch(true);
+    EXPECT_EQ(GameData::Instance(), test);
+    EXPECT_FALSE(test->gameObject()->survivesSceneLoad());
+}
+
+TEST(StringManager, FindChildByNameSearchesDepthFirstInChildOrder) {
+    Engine e;
+    GameObject* root = e.CreateObject("segment");
+    GameObject* first = e.CreateObject("first", root->transform());
+    GameObject* inner = e.CreateObject("inner", first->transform());
+    GameObject* deep = e.CreateObject("sign", inner->transform());
+    e.CreateObject("sign", root->transform());
+    e.CreateObject("signs", root->transform());
+
+    EXPECT_EQ(StringManager::FindChildByName(root->transform(), StringManager::Tag_BaseTransName), deep->transform());
+    EXPECT_EQ(StringManager::FindChildByName(root->transform(), "inner"), inner->transform());
+    EXPECT_EQ(StringManager::FindChildByName(root->transform(), "segment"), nullptr);  // descendants only
+    EXPECT_EQ(StringManager::FindChildByName(root->transform(), "Sign"), nullptr);
+    EXPECT_EQ(StringManager::FindChildByName(nullptr, "sign"), nullptr);
+}
+
+}  // namespace
