@@ -19,6 +19,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Panel.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISprite.h"
 
 using namespace vantrell;
 
@@ -238,6 +242,54 @@ TEST_F(GlesRender, ScreenshotSurvivesAPngRoundTrip) {
     LogCapture log;
     EXPECT_TRUE(PngFile::Read(path).empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot read"));
+}
+
+TEST_F(GlesRender, WidgetsDrawOverTheWorldWithFillsAndText) {
+    Box("Wall", {0, 0, 0}, {20, 20, 1}, {0.1f, 0.1f, 0.9f, 1});
+    auto* root = engine_.CreateObject("UI Root");
+    root->AddComponent<UIRoot>();
+    auto* panelObj = engine_.CreateObject("HUD", root->transform());
+    panelObj->AddComponent<Panel>();
+    auto widget = [&](const char* name, Vector2 at) {
+        auto* o = engine_.CreateObject(name, panelObj->transform());
+        o->transform()->SetLocalPosition({at.x, at.y, 0});
+        return o;
+    };
+    // Root space is canvas pixels from the centre, y up: (0, 300) is 340 pixels from the top.
+    auto* bar = widget("Bar", {0, 300})->AddComponent<UISprite>();
+    bar->SetDimensions(400, 100);
+    bar->color = {0.9f, 0.1f, 0.1f, 1};
+    bar->fillAmount = 0.5f;
+    auto* dial = widget("Dial", {0, 0})->AddComponent<UISprite>();
+    dial->SetDimensions(200, 200);
+    dial->color = {0.1f, 0.9f, 0.1f, 1};
+    dial->fillDirection = FillDirection::Radial360;
+    dial->fillAmount = 0.25f;
+    auto* label = widget("Distance", {0, -300})->AddComponent<Label>();
+    label->SetDimensions(400, 100);
+    label->text = "数据";
+    label->fontSize = 80;
+    label->color = Color::White();
+
+    Image img = Frame();
+    // The bar shows its left half only.
+    EXPECT_GT(Share(img, 0.24f, 0.25f, 0.48f, 0.28f, Reddish), 0.95);
+    EXPECT_EQ(Share(img, 0.52f, 0.25f, 0.76f, 0.28f, Reddish), 0);
+    // A quarter of the dial, from the top clockwise: the upper right quarter.
+    EXPECT_GT(Share(img, 0.52f, 0.43f, 0.63f, 0.49f, Greenish), 0.95);
+    EXPECT_EQ(Share(img, 0.37f, 0.43f, 0.48f, 0.49f, Greenish), 0);
+    EXPECT_EQ(Share(img, 0.52f, 0.51f, 0.63f, 0.57f, Greenish), 0);
+    // The label's strokes are there, white over the blue wall.
+    double ink = Share(img, 0.38f, 0.70f, 0.62f, 0.77f, Bright);
+    EXPECT_GT(ink, 0.08);
+    EXPECT_LT(ink, 0.7);
+    EXPECT_EQ(backend_->stats().widgets, 3);
+
+    // Faded out with its panel, nothing of it is left.
+    panelObj->GetComponent<Panel>()->alpha = 0;
+    img = Frame();
+    EXPECT_EQ(Share(img, 0.38f, 0.70f, 0.62f, 0.77f, Bright), 0);
+    EXPECT_EQ(Share(img, 0.24f, 0.25f, 0.48f, 0.28f, Reddish), 0);
 }
 
 TEST(GlesLetterbox, WideDrawableGetsBarsAtTheSides) {

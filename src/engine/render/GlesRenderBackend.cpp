@@ -24,6 +24,10 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISprite.h"
+#include "engine/widgets/Widget.h"
 
 namespace vantrell {
 
@@ -524,7 +528,143 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void DrawCanvas(const RenderWorld&) {}
+    // --- the canvas: widgets over the world, in root space (canvas pixels from the centre, y up)
+
+    // Quads of one picture are gathered and drawn together; a new picture draws what is gathered.
+    GLuint canvasTexture = 0;
+    Matrix4 canvasProjection;
+
+    void FlushCanvas() {
+        if (!stream.empty()) DrawStream(canvasProjection, Color::White(), canvasTexture);
+        stream.clear();
+    }
+
+    void UseCanvasTexture(GLuint id) {
+        if (id != canvasTexture) FlushCanvas();
+        canvasTexture = id;
+    }
+
+    void PushCanvasVertex(const Widget& w, Vector2 local, Vector2 uv, Color c) {
+        Vector2 p = w.ToRoot(local);
+        stream.push_back({p.x, p.y, 0, 0, 0, -1, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+
+    // A rectangle of the widget's own space with its uv rectangle, as two triangles.
+    void PushCanvasRect(const Widget& w, WidgetRect r, WidgetRect uv, Color c) {
+        Vector2 lb{r.xMin, r.yMin}, lt{r.xMin, r.yMax}, rt{r.xMax, r.yMax}, rb{r.xMax, r.yMin};
+        Vector2 ub{uv.xMin, uv.yMin}, ut{uv.xMin, uv.yMax}, vt{uv.xMax, uv.yMax}, vb{uv.xMax, uv.yMin};
+        PushCanvasVertex(w, lb, ub, c);
+        PushCanvasVertex(w, lt, ut, c);
+        PushCanvasVertex(w, rt, vt, c);
+        PushCanvasVertex(w, lb, ub, c);
+        PushCanvasVertex(w, rt, vt, c);
+        PushCanvasVertex(w, rb, vb, c);
+    }
+
+    void DrawSprite(const RenderWorld& world, const UISprite& s, float alpha) {
+        float fill = Clamp01(s.fillAmount);
+        if (fill <= 0) return;
+        UseCanvasTexture(TextureId(world.sprites().Find(s.spriteName)));
+        Color c = s.color;
+        c.a *= alpha;
+        WidgetRect r = s.LocalRect();
+        WidgetRect uv{0, 0, 1, 1};
+        auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+        switch (s.fillDirection) {
+            case FillDirection::Horizontal:
+                if (s.invertFill) {
+                    r.xMin = lerp(r.xMax, r.xMin, fill);
+                    uv.xMin = 1 - fill;
+                } else {
+                    r.xMax = lerp(r.xMin, r.xMax, fill);
+                    uv.xMax = fill;
+                }
+                PushCanvasRect(s, r, uv, c);
+                break;
+            case FillDirection::Vertical:
+                if (s.invertFill) {
+                    r.yMin = lerp(r.yMax, r.yMin, fill);
+                    uv.yMin = 1 - fill;
+                } else {
+                    r.yMax = lerp(r.yMin, r.yMax, fill);
+                    uv.yMax = fill;
+                }
+                PushCanvasRect(s, r, uv, c);
+                break;
+            case FillDirection::Radial360: {
+                if (fill >= 1) {
+                    PushCanvasRect(s, r, uv, c);
+                    break;
+                }
+                // A fan from the centre, from the top round clockwise (counter-clockwise when
+                // inverted), each ray ending on the rectangle's edge.
+                auto edge = [&](float angle) {
+                    float dx = std::sin(angle) * (s.invertFill ? -1.0f : 1.0f), dy = std::cos(angle);
+                    float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+                    return Vector2{0.5f + dx * k, 0.5f + dy * k};
+                };
+                auto place = [&](Vector2 t) { return Vector2{lerp(r.xMin, r.xMax, t.x), lerp(r.yMin, r.yMax, t.y)}; };
+                int steps = std::max(1, int(std::ceil(fill * 32)));
+                Vector2 prev = edge(0);
+                for (int i = 1; i <= steps; ++i) {
+                    Vector2 next = edge(2 * kPi * fill * float(i) / float(steps));
+                    PushCanvasVertex(s, place({0.5f, 0.5f}), {0.5f, 0.5f}, c);
+                    PushCanvasVertex(s, place(prev), prev, c);
+                    PushCanvasVertex(s, place(next), next, c);
+                    prev = next;
+                }
+                break;
+            }
+        }
+        ++stats.widgets;
+    }
+
+    void DrawLabel(const Label& l, float alpha) {
+        if (!text || l.text.empty()) return;
+        float scale = std::max(letterbox.scale(), 0.05f);
+        TextRenderer::Align align = l.alignment == TextAlignment::Left    ? TextRenderer::Align::Left
+                                    : l.alignment == TextAlignment::Right ? TextRenderer::Align::Right
+                                                                          : TextRenderer::Align::Center;
+        // Drawn at the drawable's own pixel size, so text stays sharp in any window.
+        TexturePtr pic = text->Render(l.text, int(std::lround(float(l.fontSize) * scale)), align);
+        if (!pic) return;
+        UseCanvasTexture(TextureId(pic));
+        float w = float(pic->width()) / scale, h = float(pic->height()) / scale;
+        WidgetRect r = l.LocalRect();
+        Vector2 mid = r.center();
+        float x0 = l.alignment == TextAlignment::Left    ? r.xMin
+                   : l.alignment == TextAlignment::Right ? r.xMax - w
+                                                         : mid.x - w * 0.5f;
+        float y0 = mid.y - h * 0.5f;
+        Color c = l.color;
+        c.a *= alpha;
+        PushCanvasRect(l, {x0, y0, x0 + w, y0 + h}, {0, 0, 1, 1}, c);
+        ++stats.widgets;
+    }
+
+    void DrawCanvas(const RenderWorld& world) {
+        if (world.uiRoots().empty()) return;
+        canvasProjection = Matrix4::Orthographic(-Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasWidth * 0.5f,
+                                                 -Letterbox::kCanvasHeight * 0.5f, Letterbox::kCanvasHeight * 0.5f,
+                                                 -1, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stream.clear();
+        canvasTexture = 0;
+        for (UIRoot* root : world.uiRoots()) {
+            if (!root) continue;
+            for (Widget* w : root->DrawList()) {
+                float alpha = w->FinalAlpha();
+                if (alpha <= 0.001f) continue;
+                if (auto* s = dynamic_cast<UISprite*>(w)) DrawSprite(world, *s, alpha);
+                else if (auto* l = dynamic_cast<Label*>(w)) DrawLabel(*l, alpha);
+            }
+        }
+        FlushCanvas();
+        glDepthMask(GL_TRUE);
+    }
 };
 
 GlesRenderBackend::GlesRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
