@@ -122,7 +122,8 @@ TEST_F(GlesRender, ColouredBoxesShowWhereTheCameraSeesThem) {
     EXPECT_GT(Share(img, 0.45f, 0.15f, 0.55f, 0.25f, Greenish), 0.95);
     EXPECT_EQ(Share(img, 0.45f, 0.75f, 0.55f, 0.85f, Greenish), 0);
     EXPECT_GT(Share(img, 0.45f, 0.45f, 0.55f, 0.55f, [](Rgb c) { return c.r < 30 && c.g < 30 && c.b < 30; }), 0.95);
-    EXPECT_EQ(backend_->stats().drawCalls, 3);
+    // Three boxes of plain colour share one instanced call.
+    EXPECT_EQ(backend_->stats().drawCalls, 1);
     EXPECT_EQ(backend_->stats().worldItems, 3);
 }
 

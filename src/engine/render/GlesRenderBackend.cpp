@@ -38,23 +38,26 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uMvp;
-uniform mat3 uNormal;
-uniform vec4 uUv;
+// Per mesh instance (constant for streams): the model matrix and the uv scale and offset.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aUvTransform;
+uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormal * aNormal;
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     // Pictures are stored from the top row; uv (0, 0) is their bottom left.
-    vec2 uv = aUv * uUv.xy + uUv.zw;
+    vec2 uv = aUv * aUvTransform.xy + aUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
     vColor = aColor;
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+// Without ALPHA_CLIP the shader never discards, which keeps early depth testing on for the
+// opaque pass.
+const char* kFragmentShader = R"(
 precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
@@ -70,13 +73,22 @@ void main() {
         float d = max(dot(normalize(vNormal), uLight), 0.0);
         c.rgb *= 0.6 + 0.5 * d;
     }
+#ifdef ALPHA_CLIP
     if (c.a < 0.004) discard;
+#endif
     fragColor = c;
 }
 )";
 
 // Where the sun comes from: above, a little left, in front of the building.
 const Vector3 kLight = Vector3{-0.35f, 0.8f, -0.55f}.Normalized();
+
+// What each drawn mesh instance carries: its model matrix, colour and uv scale and offset.
+struct Instance {
+    float model[16];
+    float color[4];
+    float uv[4];
+};
 
 struct StreamVertex {
     float x, y, z;
@@ -129,10 +141,16 @@ struct GlesRenderBackend::Impl {
         Vector2 uvScale{1, 1}, uvOffset{0, 0};
     };
 
+    struct Program {
+        GLuint id = 0;
+        GLint uViewProjection = -1, uColor = -1, uLit = -1, uLight = -1, uTexture = -1;
+    };
+
     GlesContext* context = nullptr;
-    GLuint program = 0;
-    GLint uMvp = -1, uNormal = -1, uUv = -1, uColor = -1, uLit = -1, uLight = -1, uTexture = -1;
-    GLuint streamVao = 0, streamVbo = 0;
+    Program opaqueProgram, blendProgram;
+    const Program* program = nullptr;
+    GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
+    std::vector<Instance> instances;
     std::map<std::pair<int, int>, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     GLuint white = 0;
@@ -159,35 +177,53 @@ struct GlesRenderBackend::Impl {
         if (white) glDeleteTextures(1, &white);
         if (streamVao) glDeleteVertexArrays(1, &streamVao);
         if (streamVbo) glDeleteBuffers(1, &streamVbo);
-        if (program) glDeleteProgram(program);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        for (Program* p : {&opaqueProgram, &blendProgram})
+            if (p->id) glDeleteProgram(p->id);
     }
 
-    bool Build() {
+    static bool Link(Program& p, bool alphaClip) {
+        std::string fragment = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
+                               kFragmentShader;
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
         if (!vs || !fs) return false;
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
         glDeleteShader(vs);
         glDeleteShader(fs);
         GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
             Log::Errorf("Render: shaders do not link: {}", log);
             return false;
         }
-        uMvp = glGetUniformLocation(program, "uMvp");
-        uNormal = glGetUniformLocation(program, "uNormal");
-        uUv = glGetUniformLocation(program, "uUv");
-        uColor = glGetUniformLocation(program, "uColor");
-        uLit = glGetUniformLocation(program, "uLit");
-        uLight = glGetUniformLocation(program, "uLight");
-        uTexture = glGetUniformLocation(program, "uTexture");
+        p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.uColor = glGetUniformLocation(p.id, "uColor");
+        p.uLit = glGetUniformLocation(p.id, "uLit");
+        p.uLight = glGetUniformLocation(p.id, "uLight");
+        p.uTexture = glGetUniformLocation(p.id, "uTexture");
+        glUseProgram(p.id);
+        glUniform1i(p.uTexture, 0);
+        glUniform3f(p.uLight, kLight.x, kLight.y, kLight.z);
+        return true;
+    }
 
+    void Use(const Program& p) {
+        if (program == &p) return;
+        program = &p;
+        glUseProgram(p.id);
+    }
+
+    bool Build() {
+        if (!Link(opaqueProgram, false) || !Link(blendProgram, true)) return false;
+        program = nullptr;
+
+        glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &streamVao);
         glGenBuffers(1, &streamVbo);
         glBindVertexArray(streamVao);
@@ -253,7 +289,21 @@ struct GlesRenderBackend::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glDisableVertexAttribArray(3);
+        // Colour, model matrix and uv transform come per instance.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        auto istride = GLsizei(sizeof(Instance));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(3, 1);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(GLuint(4 + c));
+            glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(offsetof(Instance, model) + std::size_t(c) * 4 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(4 + c), 1);
+        }
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, uv)));
+        glVertexAttribDivisor(8, 1);
         glBindVertexArray(0);
         m.count = GLsizei(d.indices.size());
         return meshes.emplace(key, m).first->second;
@@ -313,22 +363,22 @@ struct GlesRenderBackend::Impl {
         return worldMatrices.emplace(t, world).first->second;
     }
 
-    void SetCommon(const Matrix4& mvp, const Matrix4& model, Color color, float lit, Vector2 uvScale,
-                   Vector2 uvOffset, GLuint texture) {
-        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m.data());
-        auto n = model.NormalMatrix();
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, n.data());
-        glUniform4f(uColor, color.r, color.g, color.b, color.a);
-        glUniform1f(uLit, lit);
-        glUniform4f(uUv, uvScale.x, uvScale.y, uvOffset.x, uvOffset.y);
+    void SetCommon(const Matrix4& viewProjection, Color color, float lit, GLuint texture) {
+        const Program& p = *program;
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform4f(p.uColor, color.r, color.g, color.b, color.a);
+        glUniform1f(p.uLit, lit);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
     }
 
     void DrawStream(const Matrix4& mvp, Color color, GLuint texture) {
         if (stream.empty()) return;
-        SetCommon(mvp, Matrix4::Identity(), color, 0, {1, 1}, {0, 0}, texture);
+        SetCommon(mvp, color, 0, texture);
         glBindVertexArray(streamVao);
+        // Streams are in world (or canvas) space already, with their uvs worked out.
+        for (int c = 0; c < 4; ++c) glVertexAttrib4f(GLuint(4 + c), c == 0, c == 1, c == 2, c == 3);
+        glVertexAttrib4f(8, 1, 1, 0, 0);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.size() * sizeof(StreamVertex)), stream.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(stream.size()));
@@ -435,17 +485,49 @@ struct GlesRenderBackend::Impl {
         }
     }
 
-    void DrawItem(const Item& item) {
-        bool alpha = false;
-        GLuint tex = TextureId(item.texture, &alpha);
-        SetCommon(viewProjection * item.model, item.model, item.color, item.lit ? 1.0f : 0.0f, item.uvScale, item.uvOffset,
-                  tex);
-        glBindVertexArray(item.mesh->vao);
-        glVertexAttrib4f(3, 1, 1, 1, 1);
-        glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_SHORT, nullptr);
+    static bool SameBatch(const Item& a, const Item& b) {
+        return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit;
+    }
+
+    // Draws items [from, to), all of one mesh, picture and lighting, in one instanced call.
+    void DrawBatch(const std::vector<Item>& items, std::size_t from, std::size_t to) {
+        const Item& first = items[from];
+        instances.clear();
+        for (std::size_t i = from; i < to; ++i) {
+            const Item& it = items[i];
+            Instance in;
+            std::copy(it.model.m.begin(), it.model.m.end(), in.model);
+            in.color[0] = it.color.r;
+            in.color[1] = it.color.g;
+            in.color[2] = it.color.b;
+            in.color[3] = it.color.a;
+            in.uv[0] = it.uvScale.x;
+            in.uv[1] = it.uvScale.y;
+            in.uv[2] = it.uvOffset.x;
+            in.uv[3] = it.uvOffset.y;
+            instances.push_back(in);
+        }
+        SetCommon(viewProjection, Color::White(), first.lit ? 1.0f : 0.0f, TextureId(first.texture));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+        glBindVertexArray(first.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(instances.size()));
+        glBindVertexArray(0);
         ++stats.drawCalls;
-        stats.triangles += item.mesh->count / 3;
-        ++stats.worldItems;
+        stats.triangles += first.mesh->count / 3 * int(instances.size());
+        stats.worldItems += int(instances.size());
+    }
+
+    // Runs of alike items go in one call each.
+    void DrawItems(const std::vector<Item>& items) {
+        for (std::size_t from = 0; from < items.size();) {
+            std::size_t to = from + 1;
+            while (to < items.size() && SameBatch(items[from], items[to])) ++to;
+            DrawBatch(items, from, to);
+            from = to;
+        }
     }
 
     void DrawRope(const RopeRenderer& rope) {
@@ -511,9 +593,18 @@ struct GlesRenderBackend::Impl {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        glUniform3f(uLight, kLight.x, kLight.y, kLight.z);
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-        for (const Item& item : opaque) DrawItem(item);
+        Use(opaqueProgram);
+        // Alike items together, each run near to far so the depth test spares what is behind.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.lit != b.lit) return a.lit < b.lit;
+            return a.viewDepth < b.viewDepth;
+        });
+        DrawItems(opaque);
+        // Rope pictures may have holes.
+        Use(blendProgram);
         for (const RopeRenderer* rope : ropes) DrawRope(*rope);
 
         glEnable(GL_BLEND);
@@ -522,7 +613,8 @@ struct GlesRenderBackend::Impl {
         std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
             return a.order != b.order ? a.order < b.order : a.viewDepth > b.viewDepth;
         });
-        for (const Item& item : blended) DrawItem(item);
+        // Back to front as sorted; neighbours that happen to be alike still share a call.
+        DrawItems(blended);
         for (ParticleSystem* p : world.particleSystems())
             if (p) DrawParticles(*p);
         glDepthMask(GL_TRUE);
@@ -651,6 +743,7 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Use(blendProgram);
         stream.clear();
         canvasTexture = 0;
         for (UIRoot* root : world.uiRoots()) {
@@ -691,8 +784,7 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
     d.letterbox.Resize(w, h);
     ViewportRect vp = d.letterbox.viewport();
 
-    glUseProgram(d.program);
-    glUniform1i(d.uTexture, 0);
+    d.program = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, w, h);
