@@ -1,10 +1,37 @@
 #include "app/App.h"
 
-#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessDriver.h"
 
 namespace vantrell {
-int RunApp(int, char**) {
-    std::puts("vantrell: the headless driver is not built yet");
-    return 0;
+
+int RunApp(int argc, char** argv) {
+    CommandLine commandLine = CommandLine::Parse(argc, argv);
+    if (!commandLine.ok()) {
+        std::cerr << "vantrell: " << commandLine.error() << "\n";
+        return HeadlessDriver::kExitUsage;
+    }
+    AppOptions options = commandLine.options();
+    if (options.help) {
+        std::cout << CommandLine::Usage();
+        return HeadlessDriver::kExitOk;
+    }
+    if (!options.headless) {
+        std::cerr << "vantrell: the window front end is not built yet; running headless\n";
+        options.headless = true;
+    }
+    try {
+        HeadlessDriver driver(options, std::cout, std::cerr);
+        return driver.Run();
+    } catch (const std::exception& e) {
+        std::cerr << "vantrell: unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "vantrell: unexpected error\n";
+    }
+    return HeadlessDriver::kExitFailure;
 }
+
 }  // namespace vantrell

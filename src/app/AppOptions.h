@@ -1,0 +1,51 @@
+#pragma once
+// Everything the command line says, in one place. New front ends (the window, the autoplay,
+// screenshots) read their settings from here; add a field and a flag in CommandLine.cpp.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "scenes/Scenes.h"
+
+namespace vantrell {
+
+struct AppOptions {
+    // Reference canvas of the game, in pixels.
+    static constexpr int kCanvasWidth = 720;
+    static constexpr int kCanvasHeight = 1280;
+    static constexpr double kDefaultFixedDt = 1.0 / 60.0;
+    // Length of a run that nothing else ends (no --duration, no script quit).
+    static constexpr double kDefaultDuration = 120.0;
+
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> scriptPath;
+    bool autoplay = false;
+    // Seed of the shared random generator; a fresh one per launch when absent.
+    std::optional<std::uint64_t> seed;
+    // Game seconds to run; absent: until the script quits, or kDefaultDuration.
+    std::optional<double> duration;
+    std::optional<std::string> tracePath;
+    bool traceFlush = false;
+    // Where progress is stored; absent: the platform's data folder.
+    std::optional<std::string> dataDir;
+    double fixedDt = kDefaultFixedDt;
+    NativeMode native = NativeMode::Sim;
+    // Device language to report; empty for the platform's own.
+    std::string language;
+    bool dev = false;
+    std::optional<std::string> screenshotPath;
+    std::optional<double> screenshotAt;
+    int width = kCanvasWidth;
+    int height = kCanvasHeight;
+
+    SceneOptions sceneOptions() const {
+        SceneOptions s;
+        s.native = native;
+        s.language = language;
+        s.dev = dev;
+        return s;
+    }
+};
+
+}  // namespace vantrell

@@ -1,0 +1,13 @@
+#include "scenes/Scenes.h"
+
+#include "engine/scene/Engine.h"
+#include "scenes/LaunchScene.h"
+
+namespace vantrell {
+
+void RegisterScenes(Engine& engine, const SceneOptions& options) {
+    // The builders run at every load, long after this call: they keep their own copy.
+    engine.RegisterScene(kLaunchSceneIndex, [options](Engine& e) { BuildLaunchScene(e, options); });
+}
+
+}  // namespace vantrell
