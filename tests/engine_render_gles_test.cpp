@@ -113,6 +113,8 @@ TEST_F(GlesRender, ColouredBoxesShowWhereTheCameraSeesThem) {
     Box("Red", {-2, 0, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
     Box("Blue", {2, 0, 0}, {2, 2, 2}, {0.1f, 0.1f, 0.9f, 1});
     Box("Green", {0, 3.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.1f, 0.9f, 0.1f, 1});
+    Box("Far below", {0, -100, 0}, {2, 2, 2}, {0.9f, 0.9f, 0.9f, 1});
+    Box("Behind", {0, 0, -30}, {2, 2, 2}, {0.9f, 0.9f, 0.9f, 1});
     Image img = Frame();
     ASSERT_EQ(img.width, 180);
     ASSERT_EQ(img.height, 320);
@@ -125,6 +127,20 @@ TEST_F(GlesRender, ColouredBoxesShowWhereTheCameraSeesThem) {
     // Three boxes of plain colour share one instanced call.
     EXPECT_EQ(backend_->stats().drawCalls, 1);
     EXPECT_EQ(backend_->stats().worldItems, 3);
+    // What lies outside the view is not sent at all.
+    EXPECT_EQ(backend_->stats().culled, 2);
+}
+
+TEST_F(GlesRender, UnlitMaterialsKeepTheirColourLitOnesTakeTheLight) {
+    auto* lit = Box("Lit", {-1.5f, 0, 0}, {2, 2, 0.1f}, {0.5f, 0.5f, 0.5f, 1}, MeshShape::Quad);
+    auto* glow = Box("Glow", {1.5f, 0, 0}, {2, 2, 0.1f}, {0.5f, 0.5f, 0.5f, 1}, MeshShape::Quad);
+    glow->sharedMaterial()->unlit = true;
+    (void)lit;
+    Image img = Frame();
+    const std::uint8_t* g = img.At(img.width * 3 / 4, img.height / 2);
+    const std::uint8_t* l = img.At(img.width / 4, img.height / 2);
+    EXPECT_NEAR(g[0], 128, 2);
+    EXPECT_NE(l[0], g[0]);
 }
 
 TEST_F(GlesRender, EveryShapeCoversTheMiddle) {

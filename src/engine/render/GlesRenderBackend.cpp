@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -166,6 +167,8 @@ struct GlesRenderBackend::Impl {
     Matrix4 viewProjection;
     Vector3 cameraPosition, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
     bool cameraOrtho = false;
+    // The view's six planes (a, b, c, d), inside where a x + b y + c z + d >= 0.
+    std::array<std::array<float, 4>, 6> frustum{};
 
     ~Impl() {
         for (auto& [k, m] : meshes) {
@@ -413,11 +416,36 @@ struct GlesRenderBackend::Impl {
             proj = Matrix4::Perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, n, f);
         }
         viewProjection = proj * view;
+        // The planes straight from the matrix's rows: w + x, w - x, w + y, w - y, w + z, w - z.
+        for (int i = 0; i < 6; ++i) {
+            int axis = i / 2;
+            float sign = i % 2 == 0 ? 1.0f : -1.0f;
+            std::array<float, 4> pl{};
+            for (int c = 0; c < 4; ++c) pl[std::size_t(c)] = viewProjection.at(3, c) + sign * viewProjection.at(axis, c);
+            float n = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+            if (n > 1e-9f)
+                for (float& v : pl) v /= n;
+            frustum[std::size_t(i)] = pl;
+        }
         cameraPosition = pos;
         cameraRight = rot * Vector3::Right();
         cameraUp = rot * Vector3::Up();
         cameraForward = rot * Vector3::Forward();
         cameraOrtho = camera.orthographic;
+        return true;
+    }
+
+    // Whether a unit shape placed by `model` may show: its bounding sphere meets the view.
+    bool Visible(const Matrix4& model) const {
+        Vector3 c = model.MultiplyPoint({0, 0, 0});
+        float r = 0;
+        for (int col = 0; col < 3; ++col) {
+            Vector3 axis{model.at(0, col), model.at(1, col), model.at(2, col)};
+            r = std::max(r, axis.Magnitude());
+        }
+        r *= 0.8661f;  // half the diagonal of the unit cube, times the longest axis
+        for (const auto& pl : frustum)
+            if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
         return true;
     }
 
@@ -458,6 +486,10 @@ struct GlesRenderBackend::Impl {
             }
             Item item;
             item.model = WorldMatrix(at) * Matrix4::Scale(size);
+            if (!Visible(item.model)) {
+                ++stats.culled;
+                continue;
+            }
             float ratio = shape == MeshShape::Capsule ? std::fabs(size.y) / std::max(std::fabs(size.x), 1e-3f) : 0;
             item.mesh = &Mesh(shape, ratio);
             MaterialPtr mat = r->sharedMaterial();
@@ -478,7 +510,7 @@ struct GlesRenderBackend::Impl {
             TextureId(item.texture, &texAlpha);
             item.transparent = sprite || texAlpha || item.color.a < 0.999f;
             // Sprites are flat pictures: lit, they would darken with the sun.
-            item.lit = !sprite;
+            item.lit = !sprite && !(mat && mat->unlit);
             item.order = r->sortingOrder;
             item.viewDepth = ViewDepth(item.model.MultiplyPoint({0, 0, 0}));
             (item.transparent ? blended : opaque).push_back(std::move(item));

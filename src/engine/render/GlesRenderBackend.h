@@ -23,6 +23,8 @@ struct RenderStats {
     // Renderers and particle systems drawn, widgets drawn.
     int worldItems = 0;
     int widgets = 0;
+    // Renderers left out because they lay outside the view.
+    int culled = 0;
     // CPU time spent in Draw, milliseconds (the GPU may still be working when it returns).
     double cpuMilliseconds = 0;
 };
