@@ -374,6 +374,11 @@ TEST(TextRendererTest, ChineseGlyphsArePresentAndDrawn) {
     // Cached until unused for long enough.
     EXPECT_EQ(text->Render("数据", 32), pic);
     EXPECT_EQ(text->Render("", 32), nullptr);
+    {
+        LogCapture log;
+        EXPECT_NE(text->Render("a\xF0\x9F\x9B\xB8", 20), nullptr);  // drawn, with a box
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "no glyph"));
+    }
     for (int i = 0; i < 3; ++i) text->EndFrame(1);
     EXPECT_EQ(text->cachedCount(), 0u);
 }

@@ -77,6 +77,8 @@ TexturePtr TextRenderer::Render(std::string_view utf8, int pixelSize, Align alig
         return it->second.texture;
     }
     auto* font = static_cast<TTF_Font*>(font_);
+    // Once per text and size, as a text is drawn anew only when it changes.
+    if (!HasGlyphs(utf8)) Log::Warningf("Text: the font has no glyph for part of \"{}\"", utf8);
     TTF_SetFontSize(font, pixelSize);
     TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
