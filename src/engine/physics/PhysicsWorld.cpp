@@ -1,4 +1,436 @@
 #include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
 namespace vantrell {
-void PhysicsWorld::Simulate(float) { (void)engine_; }
+
+namespace {
+
+constexpr float kStep = float(Time::kFixedDeltaTime);
+// Slack for the accumulator against frame times that add up to a whole number of steps.
+constexpr double kAccumulatorEpsilon = 1e-9;
+// Passes over the solid contacts per step, so a body in a corner (wall and block) settles.
+constexpr int kSolverIterations = 4;
+// Overlap below this is left alone: a resting body is not nudged every step.
+constexpr float kPenetrationSlop = 1e-5f;
+// A joint shorter than this pins the body to its anchor.
+constexpr float kPinLength = 1e-4f;
+
+bool Usable(const Component* c) { return c && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed(); }
+
+bool Movable(const Rigidbody* b) {
+    return b && !b->isKinematic && b->mass > 0 &&
+           !HasConstraint(b->constraints, RigidbodyConstraints::FreezePosition);
+}
+
+Vector3 OverlapMiddle(const Aabb& a, const Aabb& b) {
+    Aabb m{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y), std::max(a.min.z, b.min.z)},
+           {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y), std::min(a.max.z, b.max.z)}};
+    return m.Center();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Collider* collider) {
+    if (!collider || colliders_.Contains(collider)) return;
+    collider->serial_ = ++nextSerial_;
+    collider->hasPrevious_ = false;
+    colliders_.Add(collider);
+}
+
+void PhysicsWorld::Remove(Collider* collider) {
+    if (!collider) return;
+    collider->serial_ = 0;
+    collider->hasPrevious_ = false;
+    colliders_.Remove(collider);
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::Simulate(float frameDt) {
+    if (!(frameDt > 0)) return;
+    accumulator_ += double(frameDt);
+    int steps = 0;
+    while (accumulator_ + kAccumulatorEpsilon >= Time::kFixedDeltaTime && steps < maxStepsPerFrame_) {
+        Step();
+        accumulator_ -= Time::kFixedDeltaTime;
+        ++steps;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    if (accumulator_ >= Time::kFixedDeltaTime) accumulator_ = std::fmod(accumulator_, Time::kFixedDeltaTime);
+}
+
+void PhysicsWorld::Step() {
+    ++stepCount_;
+    TieJoints();
+    Integrate(kStep);
+    SolveJoints();
+    GatherEntries();
+    ResolveSolids();
+    std::vector<Contact> current;
+    FindContacts(current);
+    // Where everything stands now is where the next step sweeps from; what the reports below move
+    // is swept then.
+    for (const Entry& e : entries_) {
+        Obb box = FinalBox(e);
+        e.collider->previousCenter_ = box.center;
+        e.collider->previousBounds_ = box.Bounds();
+        e.collider->hasPrevious_ = true;
+    }
+    for (BodyState& s : states_) s.body->stepIndex_ = -1;
+    states_.clear();
+    entries_.clear();
+    Report(current);
+}
+
+void PhysicsWorld::FreezeAxes(const Rigidbody& b, Vector3& v) const {
+    if (HasConstraint(b.constraints, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+    if (HasConstraint(b.constraints, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+    if (HasConstraint(b.constraints, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    for (ConstantForce* f : forces_.items()) {
+        if (!Usable(f)) continue;
+        if (Rigidbody* b = f->GetComponent<Rigidbody>())
+            b->AddForce(f->force + f->transform()->rotation() * f->relativeForce, ForceMode::Force);
+    }
+    states_.clear();
+    for (Rigidbody* b : bodies_.items()) {
+        if (!Usable(b)) continue;
+        Transform* t = b->transform();
+        if (b->hasMovePosition_) {
+            t->SetPosition(b->movePosition_);
+            b->hasMovePosition_ = false;
+        }
+        b->stepIndex_ = int(states_.size());
+        Vector3 start = t->position();
+        if (b->isKinematic) {
+            b->force_ = b->acceleration_ = b->deltaV_ = Vector3{};
+            states_.push_back({b, start, {}, {}, 0});
+            continue;
+        }
+        Vector3 accel = b->acceleration_ + (b->mass > 0 ? b->force_ / b->mass : Vector3{});
+        if (b->useGravity) accel += gravity_;
+        Vector3 v = b->velocity + b->deltaV_ + accel * dt;
+        v *= std::max(0.0f, 1.0f - b->drag * dt);
+        FreezeAxes(*b, v);
+        b->velocity = v;
+        b->force_ = b->acceleration_ = b->deltaV_ = Vector3{};
+        t->SetPosition(start + v * dt);
+
+        Vector3 w = b->angularVelocity * std::max(0.0f, 1.0f - b->angularDrag * dt);
+        if (HasConstraint(b->constraints, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
+        if (HasConstraint(b->constraints, RigidbodyConstraints::FreezeRotationY)) w.y = 0;
+        if (HasConstraint(b->constraints, RigidbodyConstraints::FreezeRotationZ)) w.z = 0;
+        b->angularVelocity = w;
+        float speed = w.Magnitude();
+        if (speed > 1e-7f) t->SetRotation((Quaternion::AngleAxis(speed * dt * kRad2Deg, w) * t->rotation()).Normalized());
+
+        states_.push_back({b, start, v, {}, Movable(b) ? 1.0f / b->mass : 0.0f});
+    }
+}
+
+void PhysicsWorld::TieJoints() {
+    // Before anything moves, so the length is the one the scene set up.
+    for (FixedJoint* j : joints_.items()) {
+        if (!Usable(j)) continue;
+        Rigidbody* body = j->GetComponent<Rigidbody>();
+        Rigidbody* other = j->connectedBody.get();
+        if (!body || other == body) continue;
+        bool retie = !j->tied_ || (other ? (j->tiedToWorld_ || j->tiedTo_.get() != other) : !j->tiedToWorld_);
+        if (!retie) continue;
+        Vector3 p = body->position();
+        j->tied_ = true;
+        j->tiedTo_ = other;
+        j->tiedToWorld_ = other == nullptr;
+        j->worldAnchor_ = p;
+        j->length_ = other ? Vector3::Distance(p, other->position()) : 0.0f;
+    }
+}
+
+void PhysicsWorld::SolveJoints() {
+    for (FixedJoint* j : joints_.items()) {
+        if (!Usable(j)) continue;
+        Rigidbody* body = j->GetComponent<Rigidbody>();
+        if (!body || body->stepIndex_ < 0 || body->isKinematic) continue;
+        Rigidbody* other = j->connectedBody.get();
+        if (other == body || !j->tied_) continue;
+        Vector3 p = body->position();
+        Vector3 pivot = other ? other->position() : j->worldAnchor_;
+        bool otherMoves = other && other->stepIndex_ >= 0 && Movable(other);
+        float wBody = Movable(body) ? 1.0f / body->mass : 0.0f;
+        float wOther = otherMoves ? 1.0f / other->mass : 0.0f;
+        if (wBody + wOther <= 0) continue;
+        float shareBody = wBody / (wBody + wOther), shareOther = wOther / (wBody + wOther);
+        Vector3 vOther = otherMoves ? other->velocity : Vector3{};
+
+        Vector3 d = p - pivot;
+        float dist = d.Magnitude();
+        Vector3 move, dv;  // the body's; the other end gets its share the opposite way
+        if (j->length_ < kPinLength) {
+            move = pivot - p;
+            dv = vOther - body->velocity;
+        } else {
+            Vector3 n = dist > 1e-6f ? d / dist : Vector3::Up();
+            move = n * (j->length_ - dist);
+            dv = n * -Vector3::Dot(body->velocity - vOther, n);
+        }
+        Vector3 bodyMove = move * shareBody, bodyDv = dv * shareBody;
+        FreezeAxes(*body, bodyMove);
+        FreezeAxes(*body, bodyDv);
+        body->transform()->SetPosition(p + bodyMove);
+        body->velocity += bodyDv;
+        if (otherMoves) {
+            Vector3 otherMove = move * -shareOther, otherDv = dv * -shareOther;
+            FreezeAxes(*other, otherMove);
+            FreezeAxes(*other, otherDv);
+            other->transform()->SetPosition(pivot + otherMove);
+            other->velocity += otherDv;
+        }
+    }
+    for (BodyState& s : states_) s.contactVelocity = s.body->velocity;
+}
+
+// ---------------------------------------------------------------- contacts
+
+int PhysicsWorld::BodyIndexOf(const Collider* c) const {
+    // The nearest body up the hierarchy among those in this step (attachedRigidbody() without a
+    // type test per component: bodies are few, colliders many).
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        auto it = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), std::pair<const GameObject*, int>(o, -1));
+        if (it != bodyObjects_.end() && it->first == o) return it->second;
+    }
+    return -1;
+}
+
+void PhysicsWorld::GatherEntries() {
+    entries_.clear();
+    boxes_.clear();
+    // Looked up by address only; nothing is ordered by it.
+    bodyObjects_.clear();
+    for (std::size_t i = 0; i < states_.size(); ++i) bodyObjects_.emplace_back(states_[i].body->gameObject(), int(i));
+    std::sort(bodyObjects_.begin(), bodyObjects_.end());
+    for (Collider* c : colliders_.items()) {
+        if (!c->isLiveForContacts()) continue;
+        Obb box = c->WorldBox();
+        if (!c->hasPrevious_) {
+            // First step in the world: it was not anywhere before, so nothing is swept.
+            c->previousCenter_ = box.center;
+            c->previousBounds_ = box.Bounds();
+            c->hasPrevious_ = true;
+        }
+        int bi = BodyIndexOf(c);
+        Entry e{c, c->serial_, bi, bi >= 0 && !states_[std::size_t(bi)].body->isKinematic, c->isTrigger,
+                c->gameObject()->layer, box, box.center - c->previousCenter_};
+        entries_.push_back(e);
+        boxes_.push_back({Aabb::Union(c->previousBounds_, box.Bounds()).Expanded(kContactOffset), bi >= 0});
+    }
+    broadPhase_.FindPairs(boxes_, pairs_);
+    solidPairs_.clear();
+    for (auto [i, k] : pairs_) {
+        const Entry& a = entries_[std::size_t(i)];
+        const Entry& b = entries_[std::size_t(k)];
+        if (!a.trigger && !b.trigger && (a.dynamic || b.dynamic) && a.body != b.body && LayersMeet(a.layer, b.layer))
+            solidPairs_.emplace_back(i, k);
+    }
+}
+
+Obb PhysicsWorld::FinalBox(const Entry& e) const {
+    return e.body >= 0 ? e.box.Moved(states_[std::size_t(e.body)].push) : e.box;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Entry& e) const {
+    return e.dynamic ? states_[std::size_t(e.body)].contactVelocity : Vector3{};
+}
+
+void PhysicsWorld::ResolveSolids() {
+    if (solidPairs_.empty()) return;
+    for (int iter = 0; iter < kSolverIterations; ++iter) {
+        bool moved = false;
+        for (auto [i, k] : solidPairs_) {
+            const Entry& a = entries_[std::size_t(i)];
+            const Entry& b = entries_[std::size_t(k)];
+            Vector3 n;
+            float depth;
+            if (!ObbPenetration(FinalBox(a), FinalBox(b), n, depth) || depth <= kPenetrationSlop) continue;
+            BodyState* sa = a.dynamic ? &states_[std::size_t(a.body)] : nullptr;
+            BodyState* sb = b.dynamic ? &states_[std::size_t(b.body)] : nullptr;
+            float wa = sa ? sa->inverseMass : 0.0f, wb = sb ? sb->inverseMass : 0.0f;
+            if (wa + wb <= 0) continue;
+            // n pushes a out of b.
+            Vector3 va = sa ? sa->body->velocity : Vector3{};
+            Vector3 vb = sb ? sb->body->velocity : Vector3{};
+            float approach = Vector3::Dot(va - vb, n);
+            float impulse = approach < 0 ? -approach / (wa + wb) : 0.0f;
+            if (sa) {
+                Vector3 push = n * (depth * wa / (wa + wb)), dv = n * (impulse * wa);
+                FreezeAxes(*sa->body, push);
+                FreezeAxes(*sa->body, dv);
+                sa->push += push;
+                sa->body->velocity += dv;
+            }
+            if (sb) {
+                Vector3 push = n * (-depth * wb / (wa + wb)), dv = n * (-impulse * wb);
+                FreezeAxes(*sb->body, push);
+                FreezeAxes(*sb->body, dv);
+                sb->push += push;
+                sb->body->velocity += dv;
+            }
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    for (BodyState& s : states_)
+        if (s.push.SqrMagnitude() > 0) s.body->transform()->SetPosition(s.body->transform()->position() + s.push);
+}
+
+void PhysicsWorld::FindContacts(std::vector<Contact>& current) {
+    for (auto [i, k] : pairs_) {
+        const Entry& a = entries_[std::size_t(i)];
+        const Entry& b = entries_[std::size_t(k)];
+        if (a.body >= 0 && a.body == b.body) continue;
+        if (!LayersMeet(a.layer, b.layer)) continue;
+        bool trigger = a.trigger || b.trigger;
+        Obb boxA = FinalBox(a), boxB = FinalBox(b);
+        Vector3 normalA;
+        if (trigger) {
+            if (a.body < 0 && b.body < 0) continue;
+            Vector3 travelA = a.travel + (a.body >= 0 ? states_[std::size_t(a.body)].push : Vector3{});
+            Vector3 travelB = b.travel + (b.body >= 0 ? states_[std::size_t(b.body)].push : Vector3{});
+            if (!ObbSweptOverlap(boxA, boxB, travelB - travelA)) continue;
+        } else {
+            if (!a.dynamic && !b.dynamic) continue;
+            if (!ObbOverlap(boxA, boxB, kContactOffset)) continue;
+            Obb grown = boxA;
+            grown.half += Vector3{kContactOffset, kContactOffset, kContactOffset};
+            float depth;
+            if (!ObbPenetration(grown, boxB, normalA, depth)) normalA = (boxA.center - boxB.center).Normalized();
+        }
+        current.push_back({a.serial, b.serial, Ref<Collider>(a.collider), Ref<Collider>(b.collider), trigger, normalA,
+                           VelocityOf(a), VelocityOf(b), OverlapMiddle(boxA.Bounds(), boxB.Bounds())});
+    }
+    // pairs_ is sorted by entry index, and entries follow registration order: already sorted.
+}
+
+bool PhysicsWorld::Valid(const Ref<Collider>& c, std::uint64_t serial) const {
+    Collider* p = c.get();
+    return p && p->serial_ == serial && p->isLiveForContacts();
+}
+
+void PhysicsWorld::Report(std::vector<Contact>& current) {
+    std::vector<Event> events;
+    auto endOf = [](const Contact& c) { return c.trigger ? EventKind::TriggerExit : EventKind::CollisionExit; };
+    auto beginOf = [](const Contact& c) { return c.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter; };
+    std::size_t p = 0, q = 0;
+    while (p < contacts_.size() || q < current.size()) {
+        if (q == current.size() || (p < contacts_.size() && contacts_[p] < current[q])) {
+            events.push_back({endOf(contacts_[p]), contacts_[p]});
+            ++p;
+        } else if (p == contacts_.size() || current[q] < contacts_[p]) {
+            events.push_back({beginOf(current[q]), current[q]});
+            ++q;
+        } else {
+            if (contacts_[p].trigger != current[q].trigger) {
+                events.push_back({endOf(contacts_[p]), contacts_[p]});
+                events.push_back({beginOf(current[q]), current[q]});
+            }
+            ++p;
+            ++q;
+        }
+    }
+    contacts_ = std::move(current);
+    for (const Event& e : events) {
+        // An end whose side has gone (disabled, deactivated, destroyed) is not reported.
+        if (!Valid(e.contact.a, e.contact.serialA) || !Valid(e.contact.b, e.contact.serialB)) continue;
+        Dispatch(e, true);
+        if (!Valid(e.contact.a, e.contact.serialA) || !Valid(e.contact.b, e.contact.serialB)) continue;
+        Dispatch(e, false);
+    }
+    std::erase_if(contacts_, [&](const Contact& c) { return !Valid(c.a, c.serialA) || !Valid(c.b, c.serialB); });
+}
+
+void PhysicsWorld::Dispatch(const Event& e, bool sideA) {
+    const Ref<Collider>& selfRef = sideA ? e.contact.a : e.contact.b;
+    const Ref<Collider>& otherRef = sideA ? e.contact.b : e.contact.a;
+    Collider* self = selfRef.get();
+    Collider* other = otherRef.get();
+
+    Collision collision;
+    bool isCollision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionExit;
+    if (isCollision) {
+        collision.collider = other;
+        collision.gameObject = other->gameObject();
+        collision.transform = other->transform();
+        collision.rigidbody = other->attachedRigidbody();
+        Vector3 vSelf = sideA ? e.contact.velocityA : e.contact.velocityB;
+        Vector3 vOther = sideA ? e.contact.velocityB : e.contact.velocityA;
+        collision.relativeVelocity = vSelf - vOther;
+        collision.normal = sideA ? e.contact.normalA : -e.contact.normalA;
+        collision.point = e.contact.point;
+    }
+
+    Ref<GameObject> receivers[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
+        receivers[1] = body->gameObject();
+    for (const Ref<GameObject>& receiver : receivers) {
+        if (!receiver) continue;
+        if (!Valid(selfRef, sideA ? e.contact.serialA : e.contact.serialB) ||
+            !Valid(otherRef, sideA ? e.contact.serialB : e.contact.serialA))
+            return;
+        for (std::size_t i = 0;; ++i) {
+            GameObject* o = receiver.get();
+            if (!o || !o->activeInHierarchy() || o->isDestroyed() || !otherRef) break;
+            if (i >= o->components().size()) break;
+            Component* c = o->components()[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            switch (e.kind) {
+                case EventKind::TriggerEnter: c->OnTriggerEnter(otherRef.get()); break;
+                case EventKind::TriggerExit: c->OnTriggerExit(otherRef.get()); break;
+                case EventKind::CollisionEnter: c->OnCollisionEnter(collision); break;
+                case EventKind::CollisionExit: c->OnCollisionExit(collision); break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- layers
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+        Log::Warningf("IgnoreLayerCollision: layers {} and {} are not both within 0 to {}", layerA, layerB,
+                      kLayerCount - 1);
+        return;
+    }
+    auto set = [&](int a, int b) {
+        if (ignore)
+            ignore_[std::size_t(a)] |= 1u << b;
+        else
+            ignore_[std::size_t(a)] &= ~(1u << b);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const { return !LayersMeet(layerA, layerB); }
+
+bool PhysicsWorld::LayersMeet(int a, int b) const {
+    // An object on a layer outside the matrix meets everything.
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
+    return (ignore_[std::size_t(a)] & (1u << b)) == 0;
+}
+
 }  // namespace vantrell

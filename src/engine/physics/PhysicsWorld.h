@@ -1,14 +1,169 @@
 #pragma once
-// Rigid bodies and box colliders of the running world. Placeholder until the physics lands.
+// The physics of the running world: rigid bodies, constant forces, fixed joints and box
+// colliders, stepped at a fixed rate.
+//
+// Simulate(frameDt) runs the fixed steps of Time::kFixedDeltaTime due for a frame, from an
+// accumulator, at most maxStepsPerFrame() of them (a long frame drops the time it cannot run
+// rather than spiral into ever longer frames). Each step:
+//   1. constant forces are added; dynamic bodies integrate gravity, forces, impulses and drag,
+//      and move (kinematic bodies only go where MovePosition puts them);
+//   2. fixed joints pull their bodies back to their length;
+//   3. solid contacts are resolved: a dynamic body in a solid collider is pushed out along the
+//      axis of least overlap and loses its velocity into it;
+//   4. trigger enter / exit and collision begin / end are reported, in registration order, to the
+//      components of both objects (and to the object carrying the body of a child collider).
+//
+// Which pairs report: a trigger against any other collider when at least one of the two has a
+// body (kinematic bodies count); two solid colliders when at least one has a dynamic body; never
+// two colliders of one body, never layers the matrix keeps apart. A collider that is disabled, or
+// whose object is deactivated or destroyed, stops reporting at once, also in the middle of a
+// step, and a contact it was in ends without an exit report.
+//
+// Objects moved by their transform (the building rising under the world mover) are tested where
+// they are now and where they were at the last step: a trigger contact is found by sweeping the
+// straight relative movement of the pair over the step, so a trigger of any thickness passed at
+// any speed reports enter and exit once each. Solid contacts are not swept: a solid must be
+// thicker than twice the farthest a dynamic body moves into it in one step, or the body may be
+// pushed out on the far side or pass through (0.4 units for 10 units per second, the kick; 0.8
+// for 20, the bounce kick). A box's turn during the step is not swept; it is tested turned as
+// it stands at the end of the step.
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/LiveList.h"
+#include "engine/core/Math.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Obb.h"
+
 namespace vantrell {
+
 class Engine;
+class Rigidbody;
+class Collider;
+class ConstantForce;
+class FixedJoint;
+
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
+    static constexpr int kDefaultMaxStepsPerFrame = 8;
+    static constexpr int kLayerCount = 32;
+    // Solid colliders closer than this count as touching, so a body held against a wall stays in
+    // one collision instead of beginning and ending it every step.
+    static constexpr float kContactOffset = 0.01f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
     // Runs the fixed steps due for a frame of `frameDt` seconds.
     void Simulate(float frameDt);
+    // Runs one fixed step now.
+    void Step();
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(Vector3 g) { gravity_ = g; }
+    int maxStepsPerFrame() const { return maxStepsPerFrame_; }
+    void SetMaxStepsPerFrame(int n) { maxStepsPerFrame_ = n < 1 ? 1 : n; }
+
+    // The layer matrix: every pair of layers (0 to 31) meets unless told otherwise.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // Fixed steps run since the world was made.
+    long stepCount() const { return stepCount_; }
+    // Pairs in contact after the last step (triggers and collisions).
+    std::size_t contactCount() const { return contacts_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+    // Membership, called by the components as they are enabled, disabled and destroyed.
+    void Add(Rigidbody* body) { bodies_.Add(body); }
+    void Remove(Rigidbody* body) { bodies_.Remove(body); }
+    void Add(ConstantForce* force) { forces_.Add(force); }
+    void Remove(ConstantForce* force) { forces_.Remove(force); }
+    void Add(FixedJoint* joint) { joints_.Add(joint); }
+    void Remove(FixedJoint* joint) { joints_.Remove(joint); }
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
 
 private:
+    struct BodyState {
+        Rigidbody* body;
+        Vector3 start;            // where the step began, for frozen axes
+        Vector3 contactVelocity;  // velocity as it met the solids, for the reports
+        Vector3 push;             // the contact resolution's move of this step
+        float inverseMass;
+    };
+    struct Entry {
+        Collider* collider;
+        std::uint64_t serial;
+        int body;  // index into bodies, or -1
+        bool dynamic;
+        bool trigger;
+        int layer;
+        Obb box;  // as it stands now
+        Vector3 travel;  // since the last step
+    };
+    enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+    struct Contact {
+        std::uint64_t serialA, serialB;  // serialA < serialB
+        Ref<Collider> a, b;
+        bool trigger;
+        Vector3 normalA;  // from b towards a
+        Vector3 velocityA, velocityB;
+        Vector3 point;
+        bool operator<(const Contact& o) const {
+            return serialA < o.serialA || (serialA == o.serialA && serialB < o.serialB);
+        }
+    };
+    struct Event {
+        EventKind kind;
+        Contact contact;
+    };
+
+    void TieJoints();
+    void Integrate(float dt);
+    void SolveJoints();
+    void GatherEntries();
+    int BodyIndexOf(const Collider* c) const;
+    void ResolveSolids();
+    void FindContacts(std::vector<Contact>& current);
+    void Report(std::vector<Contact>& current);
+    void Dispatch(const Event& e, bool sideA);
+    bool LayersMeet(int a, int b) const;
+    bool Valid(const Ref<Collider>& c, std::uint64_t serial) const;
+    Obb FinalBox(const Entry& e) const;
+    Vector3 VelocityOf(const Entry& e) const;
+    void FreezeAxes(const Rigidbody& b, Vector3& v) const;
+
     Engine& engine_;
+    Vector3 gravity_{0, -9.81f, 0};
+    int maxStepsPerFrame_ = kDefaultMaxStepsPerFrame;
+    double accumulator_ = 0;
+    long stepCount_ = 0;
+    std::uint64_t nextSerial_ = 0;
+    std::array<std::uint32_t, kLayerCount> ignore_{};
+
+    LiveList<Rigidbody> bodies_;
+    LiveList<ConstantForce> forces_;
+    LiveList<FixedJoint> joints_;
+    LiveList<Collider> colliders_;
+
+    // Scratch of one step, kept to save allocations.
+    std::vector<BodyState> states_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<const GameObject*, int>> bodyObjects_;
+    std::vector<BroadPhase::Box> boxes_;
+    std::vector<std::pair<int, int>> pairs_;
+    std::vector<std::pair<int, int>> solidPairs_;
+    BroadPhase broadPhase_;
+
+    // Pairs in contact after the last step, sorted by serials.
+    std::vector<Contact> contacts_;
 };
+
 }  // namespace vantrell

@@ -1,0 +1,17 @@
+#pragma once
+// A box in the object's own axes: `size` across, centred on `center`, both in local units, so it
+// turns and scales with its object.
+#include "engine/physics/Collider.h"
+
+namespace vantrell {
+
+class BoxCollider final : public Collider {
+public:
+    Vector3 size = Vector3::One();
+    Vector3 center;
+
+    Obb WorldBox() const override;
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
+};
+
+}  // namespace vantrell

@@ -1,0 +1,20 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace vantrell {
+
+void Collider::OnEnable() { engine().physics().Add(this); }
+void Collider::OnDisable() { engine().physics().Remove(this); }
+void Collider::OnDestroy() { engine().physics().Remove(this); }
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+
+bool Collider::isLiveForContacts() const {
+    return serial_ != 0 && isActiveAndEnabled() && !gameObject()->isDestroyed();
+}
+
+}  // namespace vantrell

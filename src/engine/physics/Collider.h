@@ -1,0 +1,46 @@
+#pragma once
+// Base of the colliders. A collider takes part in contacts while it is enabled on an active
+// object that is not being destroyed. A trigger reports when something enters or leaves it and
+// stops nothing; a solid collider stops dynamic bodies and reports collision begin and end.
+// Contacts are reported to the components of the collider's object and, when the collider sits
+// on a child of the object carrying its body, to the components of that object too.
+#include <cstdint>
+
+#include "engine/physics/Obb.h"
+#include "engine/scene/Component.h"
+
+namespace vantrell {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    // A cloned collider starts out of every contact.
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+
+    bool isTrigger = false;
+
+    // Hooks.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Operations.
+    // The body on this object or the nearest ancestor, or none.
+    Rigidbody* attachedRigidbody() const;
+    // The collider's box in world space as its transform stands now.
+    virtual Obb WorldBox() const = 0;
+    Aabb bounds() const { return WorldBox().Bounds(); }
+    // Whether the collider takes part in contacts now.
+    bool isLiveForContacts() const;
+
+private:
+    friend class PhysicsWorld;
+    std::uint64_t serial_ = 0;  // registration number; 0 while out of the world
+    bool hasPrevious_ = false;  // where it stood at the last step is known
+    Vector3 previousCenter_;
+    Aabb previousBounds_;
+};
+
+}  // namespace vantrell

@@ -1,0 +1,550 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Obb.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+
+using namespace vantrell;
+
+namespace {
+
+// Every contact hook an object receives, as "object:hook:otherObject/otherTag".
+struct Journal {
+    std::vector<std::string> lines;
+    int Count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+};
+
+class Recorder : public Behaviour<Recorder> {
+public:
+    explicit Recorder(Journal* j) : journal(j) {}
+    Journal* journal;
+    Collision lastCollision;
+    void Note(const char* hook, const GameObject* other) {
+        journal->lines.push_back(fmt::format("{}:{}:{}/{}", gameObject()->name, hook, other->name, other->tag));
+    }
+    void OnTriggerEnter(Collider* other) override { Note("enter", other->gameObject()); }
+    void OnTriggerExit(Collider* other) override { Note("exit", other->gameObject()); }
+    void OnCollisionEnter(const Collision& c) override {
+        lastCollision = c;
+        Note("begin", c.gameObject.get());
+    }
+    void OnCollisionExit(const Collision& c) override { Note("end", c.gameObject.get()); }
+};
+
+// Moves its object every frame in Update, after physics, as the world mover moves the building.
+class Mover : public Behaviour<Mover> {
+public:
+    Vector3 velocity;
+    void Update() override { transform()->TranslateWorld(velocity * engine().time().deltaTime()); }
+};
+
+GameObject* MakeBox(Engine& e, const std::string& name, Vector3 pos, Vector3 size, bool trigger,
+                    Transform* parent = nullptr, const std::string& tag = "Untagged") {
+    GameObject* o = e.CreateObject(name, parent);
+    o->tag = tag;
+    o->transform()->SetPosition(pos);
+    auto* c = o->AddComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return o;
+}
+
+Rigidbody* MakeBody(GameObject* o, bool kinematic = false, bool gravity = false) {
+    auto* b = o->AddComponent<Rigidbody>();
+    b->isKinematic = kinematic;
+    b->useGravity = gravity;
+    return b;
+}
+
+void RunFor(Engine& e, float seconds, float dt) {
+    int frames = int(std::ceil(seconds / dt - 1e-4));
+    for (int i = 0; i < frames; ++i) e.Step(dt);
+}
+
+void ExpectNear(Vector3 a, Vector3 b, float eps) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- trigger sweep
+
+// The building rises past the character carrying a thin marker; whatever the speed and the
+// frame length, the marker is entered and left exactly once, in that order.
+TEST(PhysicsTriggers, ThinMarkerMovedByItsParentIsEnteredAndLeftOnce) {
+    struct Case {
+        float speed, frame, tiltDegrees;
+        bool kinematic;
+    };
+    const Case cases[] = {
+        {1, 1.0f / 60, 0, false},  {5, 1.0f / 30, 0, false},   {20, 1.0f / 30, 0, false},
+        {50, 1.0f / 60, 0, false}, {50, 1.0f / 30, 0, false},  {50, 1.0f / 30, 0, true},
+        {50, 1.0f / 30, 45, true}, {80, 1.0f / 30, 30, false}, {50, 0.25f, 0, false},  // a hitch: capped steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("speed {} frame {} tilt {} kinematic {}", c.speed, c.frame, c.tiltDegrees,
+                                 c.kinematic));
+        Journal j;
+        Engine e;
+        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.6f, 0.6f, 0.6f}, false);
+        MakeBody(player, c.kinematic);
+        player->AddComponent<Recorder>(&j);
+        GameObject* building = e.CreateObject("Building");
+        building->AddComponent<Mover>()->velocity = {0, c.speed, 0};
+        // Placed so that the frame-by-frame positions at 50 units per second and 1/30 s jump over it.
+        GameObject* sign = MakeBox(e, "sign", {0, -3.9f, 0}, {10, 0.1f, 10}, true, building->transform(), "sign");
+        sign->transform()->SetLocalEulerAngles({0, 0, c.tiltDegrees});
+        RunFor(e, 8 / c.speed + 0.5f, c.frame);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:sign/sign", "Player:exit:sign/sign"}));
+    }
+}
+
+TEST(PhysicsTriggers, BroadPhaseFindsEveryCoinOfARowAmongMany) {
+    Journal j;
+    Engine e;
+    GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+    MakeBody(player, true);
+    player->AddComponent<Recorder>(&j);
+    GameObject* building = e.CreateObject("Building");
+    building->AddComponent<Mover>()->velocity = {0, 20, 0};
+    // A 20 x 20 wall of coins below the character; only the column at x = 0 passes it.
+    for (int row = 0; row < 20; ++row)
+        for (int col = -10; col < 10; ++col)
+            MakeBox(e, fmt::format("coin{}_{}", row, col), {col * 1.0f, -2.0f - row, 0}, {0.3f, 0.3f, 0.3f}, true,
+                    building->transform(), "Gold1");
+    RunFor(e, 1.5f, 1.0f / 30);
+    int enters = int(std::count_if(j.lines.begin(), j.lines.end(),
+                                   [](const std::string& l) { return l.find(":enter:") != std::string::npos; }));
+    EXPECT_EQ(enters, 20);
+    for (int row = 0; row < 20; ++row) EXPECT_EQ(j.Count(fmt::format("Player:enter:coin{}_0/Gold1", row)), 1);
+}
+
+// ---------------------------------------------------------------- solids
+
+TEST(PhysicsSolids, BodyPushedIntoAWallBeginsOnceStaysAndEndsWhenKickedOff) {
+    struct Case {
+        float frame, wallSpeed;
+    };
+    for (Case c : {Case{1.0f / 60, 0}, Case{1.0f / 30, 0}, Case{1.0f / 30, 5}}) {
+        SCOPED_TRACE(fmt::format("frame {} wall speed {}", c.frame, c.wallSpeed));
+        Journal j;
+        Engine e;
+        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+        Rigidbody* body = MakeBody(player);
+        body->velocity = {0, 0, 10};
+        auto* pull = player->AddComponent<ConstantForce>();
+        pull->force = {0, 0, 5};
+        auto* rec = player->AddComponent<Recorder>(&j);
+        // The wall's face is at z = 1; it slides upward along its face when the world runs.
+        GameObject* wall = MakeBox(e, "Wall", {0, 0, 1.5f}, {4, 40, 1}, false, nullptr, "Building");
+        wall->AddComponent<Mover>()->velocity = {0, c.wallSpeed, 0};
+
+        RunFor(e, 1, c.frame);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:begin:Wall/Building"}));
+        EXPECT_NEAR(player->transform()->position().z, 0.75f, 0.01f);
+        EXPECT_NEAR(body->velocity.z, 0, 1e-3f);
+        ExpectNear(rec->lastCollision.normal, {0, 0, -1}, 1e-4f);
+        EXPECT_GT(rec->lastCollision.relativeVelocity.z, 9.9f);
+        EXPECT_TRUE(rec->lastCollision.CompareTag("Building"));
+
+        pull->SetEnabled(false);
+        body->velocity = {0, 0, -10};
+        RunFor(e, 0.3f, c.frame);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:begin:Wall/Building", "Player:end:Wall/Building"}));
+        EXPECT_LT(player->transform()->position().z, 0);
+    }
+}
+
+TEST(PhysicsSolids, OnlyDynamicBodiesAreStoppedAndReport) {
+    Journal j;
+    Engine e;
+    MakeBox(e, "Wall", {0, 0, 1.5f}, {4, 4, 1}, false, nullptr, "Building")->AddComponent<Recorder>(&j);
+    // A kinematic body moved through the wall: no collision, no push.
+    GameObject* ghost = MakeBox(e, "Ghost", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+    Rigidbody* gb = MakeBody(ghost, true);
+    // A dynamic body hits it; the wall's object hears of it too.
+    GameObject* ball = MakeBox(e, "Ball", {1.0f, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+    MakeBody(ball)->velocity = {0, 0, 10};
+    for (int i = 0; i < 30; ++i) {
+        gb->MovePosition({0, 0, i * 0.1f});
+        e.Step(1.0f / 60);
+    }
+    EXPECT_NEAR(ghost->transform()->position().z, 2.9f, 1e-4f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Wall:begin:Ball/Untagged"}));
+}
+
+// ---------------------------------------------------------------- joint
+
+TEST(PhysicsJoint, HoldsTheBodyAtItsLengthUnderAConstantForce) {
+    Engine e;
+    GameObject* link = e.CreateObject("RopeLink");
+    link->transform()->SetPosition({0, 5, 0});
+    Rigidbody* linkBody = MakeBody(link, true);
+    GameObject* player = e.CreateObject("Player");
+    Rigidbody* body = MakeBody(player, false, true);
+    body->drag = 1;
+    player->AddComponent<ConstantForce>()->force = {0, 0, 5};
+    player->AddComponent<FixedJoint>()->connectedBody = linkBody;
+
+    RunFor(e, 10, 1.0f / 60);
+    Vector3 p = player->transform()->position();
+    EXPECT_NEAR(Vector3::Distance(p, {0, 5, 0}), 5, 0.01f);
+    // At rest the rope leans so that gravity and the pull balance: tan(angle) = 5 / 9.81.
+    float angle = std::atan2(5.0f, 9.81f);
+    EXPECT_NEAR(p.z, 5 * std::sin(angle), 0.05f);
+    EXPECT_NEAR(p.y, 5 - 5 * std::cos(angle), 0.05f);
+    EXPECT_LT(body->velocity.Magnitude(), 0.05f);
+}
+
+// The character's cycle: it rests against the wall, kicks off, swings out on the rope and the
+// pull brings it back to the wall for the next kick.
+TEST(PhysicsJoint, KickOffTheWallSwingsOutAndComesBack) {
+    Journal j;
+    Engine e;
+    GameObject* link = e.CreateObject("RopeLink");
+    link->transform()->SetPosition({0, 6, 0.75f});
+    Rigidbody* linkBody = MakeBody(link, true);
+    MakeBox(e, "Wall", {0, 0, 1.5f}, {4, 40, 1}, false, nullptr, "Building");
+    GameObject* player = MakeBox(e, "Player", {0, 0, 0.75f}, {0.5f, 0.5f, 0.5f}, false);
+    Rigidbody* body = MakeBody(player, false, true);
+    body->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+    player->AddComponent<ConstantForce>()->force = {0, 0, 6};
+    auto* joint = player->AddComponent<FixedJoint>();
+    joint->connectedBody = linkBody;
+    player->AddComponent<Recorder>(&j);
+
+    RunFor(e, 0.5f, 1.0f / 60);
+    ASSERT_EQ(j.lines, (std::vector<std::string>{"Player:begin:Wall/Building"}));
+    body->velocity = {0, 0, -10};
+    float farthest = 1;
+    for (int i = 0; i < 180; ++i) {
+        e.Step(1.0f / 60);
+        farthest = std::min(farthest, player->transform()->position().z);
+        EXPECT_NEAR(Vector3::Distance(player->transform()->position(), link->transform()->position()), 6, 0.02f);
+    }
+    EXPECT_LT(farthest, -1.5f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:begin:Wall/Building", "Player:end:Wall/Building",
+                                                 "Player:begin:Wall/Building"}));
+    EXPECT_NEAR(joint->length(), 6, 1e-3f);
+}
+
+TEST(PhysicsJoint, ReconnectedToAnAnchorAtTheBodyItHoldsStill) {
+    Engine e;
+    GameObject* link = e.CreateObject("RopeLink");
+    link->transform()->SetPosition({0, 5, 0});
+    Rigidbody* linkBody = MakeBody(link, true);
+    GameObject* drop = e.CreateObject("dropPoint");
+    Rigidbody* dropBody = MakeBody(drop, true);
+    GameObject* player = e.CreateObject("Player");
+    Rigidbody* body = MakeBody(player, false, true);
+    auto* joint = player->AddComponent<FixedJoint>();
+    joint->connectedBody = linkBody;
+    body->velocity = {0, 0, -8};
+    RunFor(e, 0.3f, 1.0f / 60);
+
+    // Death: the anchor is put where the character is and the joint moves over to it.
+    Vector3 at = player->transform()->position();
+    drop->transform()->SetPosition(at);
+    joint->connectedBody = dropBody;
+    RunFor(e, 1, 1.0f / 60);
+    ExpectNear(player->transform()->position(), at, 1e-3f);
+    EXPECT_NEAR(joint->length(), 0, 1e-4f);
+
+    // Revive: moved and tied back to the rope at the new offset.
+    player->transform()->SetPosition({0, 1, 0});
+    joint->connectedBody = linkBody;
+    RunFor(e, 1, 1.0f / 60);
+    EXPECT_NEAR(joint->length(), 4, 1e-3f);
+    ExpectNear(player->transform()->position(), {0, 1, 0}, 1e-3f);
+}
+
+// ---------------------------------------------------------------- forces
+
+TEST(PhysicsForces, ModesChangeDynamicBodiesAndLeaveKinematicOnesAlone) {
+    struct Case {
+        ForceMode mode;
+        float dynamicDv;  // mass 2, push 10 along x, one step
+    };
+    const Case cases[] = {{ForceMode::Force, 0.1f},
+                          {ForceMode::Acceleration, 0.2f},
+                          {ForceMode::Impulse, 5},
+                          {ForceMode::VelocityChange, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        Engine e;
+        Rigidbody* dyn = MakeBody(e.CreateObject("dynamic"));
+        dyn->mass = 2;
+        GameObject* kin = e.CreateObject("kinematic");
+        kin->transform()->SetPosition({3, 4, 5});
+        Rigidbody* kb = MakeBody(kin, true, true);
+        kb->velocity = {1, 0, 0};
+        kin->AddComponent<ConstantForce>()->force = {0, 50, 0};
+        dyn->AddForce({10, 0, 0}, c.mode);
+        kb->AddForce({10, 0, 0}, c.mode);
+        e.physics().Step();
+        EXPECT_NEAR(dyn->velocity.x, c.dynamicDv, 1e-5f);
+        e.physics().Step();  // forces act once
+        EXPECT_NEAR(dyn->velocity.x, c.dynamicDv, 1e-5f);
+        ExpectNear(kin->transform()->position(), {3, 4, 5}, 0);
+        ExpectNear(kb->velocity, {1, 0, 0}, 0);
+    }
+}
+
+TEST(PhysicsForces, FrozenAxesAndDisabledConstantForce) {
+    Engine e;
+    GameObject* o = e.CreateObject("body");
+    Rigidbody* b = MakeBody(o, false, true);
+    b->constraints = RigidbodyConstraints::FreezePositionY;
+    auto* pull = o->AddComponent<ConstantForce>();
+    pull->force = {0, 0, 2};
+    RunFor(e, 1, 0.02f);
+    EXPECT_EQ(o->transform()->position().y, 0);
+    EXPECT_NEAR(b->velocity.z, 2, 1e-3f);
+    pull->SetEnabled(false);
+    RunFor(e, 1, 0.02f);
+    EXPECT_NEAR(b->velocity.z, 2, 1e-3f);
+}
+
+// ---------------------------------------------------------------- who hears of a contact
+
+TEST(PhysicsReports, ChildColliderReportsToItsObjectAndToTheBodyObject) {
+    Journal j;
+    Engine e;
+    GameObject* player = e.CreateObject("Player");
+    MakeBody(player, true);
+    player->AddComponent<Recorder>(&j);
+    GameObject* feet = MakeBox(e, "Feet", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false, player->transform());
+    feet->AddComponent<Recorder>(&j);
+    GameObject* coin = MakeBox(e, "Coin", {0, -2, 0}, {0.3f, 0.3f, 0.3f}, true, nullptr, "Gold1");
+    coin->AddComponent<Recorder>(&j);
+    coin->AddComponent<Mover>()->velocity = {0, 10, 0};
+    RunFor(e, 0.2f, 1.0f / 60);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Feet:enter:Coin/Gold1", "Player:enter:Coin/Gold1",
+                                                 "Coin:enter:Feet/Untagged"}));
+}
+
+TEST(PhysicsReports, StaticPairsAndOneBodysOwnCollidersNeverReport) {
+    Journal j;
+    Engine e;
+    MakeBox(e, "Wall", {0, 0, 0}, {2, 2, 2}, false)->AddComponent<Recorder>(&j);
+    MakeBox(e, "Coin", {0, 0, 0}, {1, 1, 1}, true)->AddComponent<Recorder>(&j);
+    GameObject* player = MakeBox(e, "Player", {5, 0, 0}, {1, 1, 1}, false);
+    MakeBody(player, true);
+    player->AddComponent<Recorder>(&j);
+    MakeBox(e, "Extra", {5, 0, 0}, {1, 1, 1}, true, player->transform())->AddComponent<Recorder>(&j);
+    RunFor(e, 0.2f, 1.0f / 60);
+    EXPECT_TRUE(j.lines.empty());
+    EXPECT_EQ(e.physics().contactCount(), 0u);
+}
+
+TEST(PhysicsReports, DisabledDeactivatedOrDestroyedColliderReportsNothing) {
+    enum class Off { Collider, Object, Destroyed };
+    for (Off off : {Off::Collider, Off::Object, Off::Destroyed}) {
+        SCOPED_TRACE(int(off));
+        Journal j;
+        Engine e;
+        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
+        MakeBody(player, true);
+        player->AddComponent<Recorder>(&j);
+        GameObject* building = e.CreateObject("Building");
+        building->AddComponent<Mover>()->velocity = {0, 5, 0};
+        GameObject* coin = MakeBox(e, "Coin", {0, -1, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
+
+        // Inside: entered once. Switched off while inside: no exit.
+        RunFor(e, 0.2f, 1.0f / 60);
+        ASSERT_EQ(j.lines, (std::vector<std::string>{"Player:enter:Coin/Gold1"}));
+        switch (off) {
+            case Off::Collider: coin->GetComponent<BoxCollider>()->SetEnabled(false); break;
+            case Off::Object: coin->SetActive(false); break;
+            case Off::Destroyed: e.Destroy(coin); break;
+        }
+        RunFor(e, 1, 1.0f / 60);
+        EXPECT_EQ(j.lines.size(), 1u);
+        EXPECT_EQ(e.physics().contactCount(), 0u);
+        if (off == Off::Destroyed) continue;
+
+        // Switched on again inside the character: entered anew, then left once.
+        building->transform()->SetPosition({0, 1, 0});
+        if (off == Off::Collider) coin->GetComponent<BoxCollider>()->SetEnabled(true);
+        if (off == Off::Object) coin->SetActive(true);
+        RunFor(e, 1, 1.0f / 60);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:Coin/Gold1", "Player:enter:Coin/Gold1",
+                                                     "Player:exit:Coin/Gold1"}));
+    }
+}
+
+// One thorn touched by two of the character's colliders in one step is met once when the first
+// meeting takes it out of play; the order of the meetings is the colliders' registration order.
+TEST(PhysicsReports, ThornTakenOutByTheFirstMeetingIsNotMetAgain) {
+    enum class Takeout { Destroy, DisableCollider, Deactivate, Nothing };
+    class Spender : public Behaviour<Spender> {
+    public:
+        Takeout takeout = Takeout::Nothing;
+        std::vector<std::string>* met = nullptr;
+        void OnTriggerEnter(Collider* other) override {
+            met->push_back(other->gameObject()->name);
+            switch (takeout) {
+                case Takeout::Destroy: engine().Destroy(other->gameObject()); break;
+                case Takeout::DisableCollider: other->SetEnabled(false); break;
+                case Takeout::Deactivate: other->gameObject()->SetActive(false); break;
+                case Takeout::Nothing: break;
+            }
+        }
+    };
+    struct Case {
+        Takeout takeout;
+        std::vector<std::string> met;
+    };
+    const Case cases[] = {{Takeout::Destroy, {"Thorn"}},
+                          {Takeout::DisableCollider, {"Thorn"}},
+                          {Takeout::Deactivate, {"Thorn"}},
+                          {Takeout::Nothing, {"Thorn", "Thorn"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.takeout));
+        std::vector<std::string> met;
+        Engine e;
+        GameObject* player = e.CreateObject("Player");
+        MakeBody(player, true);
+        auto* spender = player->AddComponent<Spender>();
+        spender->takeout = c.takeout;
+        spender->met = &met;
+        MakeBox(e, "Head", {0, 0.3f, 0}, {0.5f, 0.5f, 0.5f}, false, player->transform());
+        MakeBox(e, "Body", {0, -0.3f, 0}, {0.5f, 0.5f, 0.5f}, false, player->transform());
+        MakeBox(e, "Thorn", {0, 0, 0}, {1, 1, 1}, true, nullptr, "Thorn");
+        e.Step(0.02f);
+        EXPECT_EQ(met, c.met);
+    }
+}
+
+TEST(PhysicsReports, LayerMatrixKeepsBackgroundTriggersToBackgroundPieces) {
+    constexpr int kBackground = 8;
+    Journal j;
+    Engine e;
+    EXPECT_FALSE(e.physics().GetIgnoreLayerCollision(kBackground, 0));
+    e.physics().IgnoreLayerCollision(kBackground, 0);
+    EXPECT_TRUE(e.physics().GetIgnoreLayerCollision(0, kBackground));
+
+    GameObject* check = MakeBox(e, "CheckDestroyBg", {0, 0, 0}, {4, 1, 4}, true);
+    check->layer = kBackground;
+    MakeBody(check, true);
+    check->AddComponent<Recorder>(&j);
+    GameObject* piece = MakeBox(e, "Speed1", {0, -2, 0}, {1, 1, 1}, false);
+    piece->layer = kBackground;
+    piece->AddComponent<Mover>()->velocity = {0, 10, 0};
+    GameObject* player = MakeBox(e, "Player", {1, -2, 0}, {1, 1, 1}, false);
+    player->AddComponent<Mover>()->velocity = {0, 10, 0};
+    MakeBody(player, true);
+    // Solids on layers kept apart pass through each other.
+    GameObject* ball = MakeBox(e, "Ball", {-1.5f, 3, 3}, {0.5f, 0.5f, 0.5f}, false);
+    ball->layer = kBackground;
+    MakeBody(ball)->velocity = {0, 0, -10};
+    MakeBox(e, "Wall", {-1.5f, 3, 1}, {1, 1, 1}, false);
+
+    RunFor(e, 0.6f, 1.0f / 60);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"CheckDestroyBg:enter:Speed1/Untagged",
+                                                 "CheckDestroyBg:exit:Speed1/Untagged"}));
+    EXPECT_LT(ball->transform()->position().z, 0);
+
+    e.physics().IgnoreLayerCollision(kBackground, 0, false);
+    EXPECT_FALSE(e.physics().GetIgnoreLayerCollision(kBackground, 0));
+}
+
+// ---------------------------------------------------------------- stepping
+
+TEST(PhysicsStepping, FixedStepsFromAnAccumulatorAtMostEightAFrame) {
+    struct Case {
+        float frame;
+        int frames;
+        long steps;
+    };
+    const Case cases[] = {{1.0f / 60, 6, 5}, {1.0f / 30, 3, 5}, {0.02f, 50, 50}, {1.0f, 1, 8}, {1.0f, 3, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} x {}", c.frames, c.frame));
+        Engine e;
+        for (int i = 0; i < c.frames; ++i) e.Step(c.frame);
+        EXPECT_EQ(e.physics().stepCount(), c.steps);
+    }
+    // A long frame does not leave a debt of steps behind.
+    Engine e;
+    e.Step(1.0f);
+    e.Step(1.0f / 60);
+    EXPECT_LE(e.physics().stepCount(), 9);
+}
+
+// ---------------------------------------------------------------- geometry
+
+TEST(PhysicsGeometry, SweptBoxesMeetWhenTheirPathsCross) {
+    Obb thin;
+    thin.half = {5, 0.05f, 5};
+    Obb tilted = thin;
+    Quaternion q = Quaternion::Euler(0, 0, 45);
+    for (int i = 0; i < 3; ++i) tilted.axis[i] = q * thin.axis[i];
+    Obb cube;
+    cube.half = {0.25f, 0.25f, 0.25f};
+    struct Case {
+        const Obb* fixed;
+        Vector3 end, travel;
+        bool meet;
+    };
+    const Case cases[] = {
+        {&thin, {0, 2, 0}, {0, 4, 0}, true},      // straight through
+        {&thin, {0, -1, 0}, {0, 0.5f, 0}, false},  // stops short
+        {&thin, {0, 2, 0}, {0, 1.6f, 0}, false},   // starts past it
+        {&thin, {6, 2, 0}, {0, 4, 0}, false},      // beside it
+        {&tilted, {1, 3, 0}, {0, 6, 0}, true},     // through a turned box
+        {&tilted, {4, 3, 0}, {0, 0.5f, 0}, false},
+        {&thin, {5.2f, 1, 0}, {0, 2, 0}, true},   // grazing the edge
+    };
+    for (const Case& c : cases) {
+        Obb moving = cube;
+        moving.center = c.end;
+        EXPECT_EQ(ObbSweptOverlap(*c.fixed, moving, c.travel), c.meet)
+            << c.end.x << "," << c.end.y << " travel " << c.travel.y;
+    }
+    Vector3 n;
+    float depth;
+    Obb wall;
+    wall.center = {0, 0, 1.5f};
+    wall.half = {2, 2, 0.5f};
+    cube.center = {0.3f, 0, 0.8f};
+    ASSERT_TRUE(ObbPenetration(cube, wall, n, depth));
+    ExpectNear(n, {0, 0, -1}, 1e-6f);
+    EXPECT_NEAR(depth, 0.05f, 1e-5f);
+}
+
+TEST(PhysicsGeometry, BroadPhaseAgreesWithTestingEveryPair) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-20, 20), size(0.1f, 4);
+    std::vector<BroadPhase::Box> boxes;
+    for (int i = 0; i < 400; ++i) {
+        Vector3 c{pos(rng), pos(rng) * 3, pos(rng) * 0.2f};
+        Vector3 h{size(rng), size(rng), size(rng)};
+        boxes.push_back({{c - h, c + h}, i % 9 == 0});
+    }
+    std::vector<std::pair<int, int>> expected, found;
+    for (int i = 0; i < int(boxes.size()); ++i)
+        for (int k = i + 1; k < int(boxes.size()); ++k)
+            if ((boxes[std::size_t(i)].bodied || boxes[std::size_t(k)].bodied) &&
+                boxes[std::size_t(i)].bounds.Overlaps(boxes[std::size_t(k)].bounds))
+                expected.emplace_back(i, k);
+    BroadPhase bp;
+    bp.FindPairs(boxes, found);
+    EXPECT_EQ(found, expected);
+    EXPECT_GT(expected.size(), 50u);
+}
