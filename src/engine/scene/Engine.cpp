@@ -239,19 +239,24 @@ void Engine::Awaken(GameObject* root) {
         o->live_ = true;
         for (auto& c : o->components_) RegisterLive(c.get());
     }
-    for (GameObject* o : order) {
-        Ref<GameObject> alive(o);
-        for (std::size_t i = 0; alive && i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!o->activeInHierarchy_ || o->destroyed_) break;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->Awake();
-            }
-            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
-                c->enabledCalled_ = true;
-                c->OnEnable();
-            }
+    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+    for (auto& ref : refs)
+        if (GameObject* o = ref.get()) WakeObject(o);
+}
+
+void Engine::WakeObject(GameObject* o) {
+    // A hook may deactivate or destroy the object; stop at once when it does.
+    Ref<GameObject> alive(o);
+    for (std::size_t i = 0; alive && i < o->components_.size(); ++i) {
+        if (!o->activeInHierarchy_ || o->destroyed_) return;
+        Component* c = o->components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (alive && c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
         }
     }
 }
@@ -449,19 +454,7 @@ void Engine::PerformLoad(int index) {
     }
     for (auto& ref : built) {
         GameObject* o = ref.get();
-        if (!o || o->template_ || o->destroyed_) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!o->activeInHierarchy_ || o->destroyed_) break;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->Awake();
-            }
-            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
-                c->enabledCalled_ = true;
-                c->OnEnable();
-            }
-        }
+        if (o && !o->template_ && !o->destroyed_) WakeObject(o);
     }
     sceneEvent.Invoke(index, "loaded");
 }

@@ -148,6 +148,7 @@ private:
     void RunLateUpdates();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
+    void WakeObject(GameObject* object);
     void PerformLoad(int index);
     void ResumeRoutine(RunningRoutine& r);
     void CompactLive();
