@@ -32,6 +32,13 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int frequency) {
         Log::Warningf("Audio: no sound device ({}); playing silence", SDL_GetError());
         return nullptr;
     }
+    // A driver that lists no output device has none to open; asking it anyway only makes the
+    // sound library print its own errors.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        Log::Warningf("Audio: no sound device ({} lists none); playing silence", SDL_GetCurrentAudioDriver());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warningf("Audio: no sound device ({}); playing silence", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
