@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/DesktopApp.h"
+#include "app/DeviceLanguage.h"
 #include "app/FrameCapture.h"
 #include "app/FrameClock.h"
 #include "app/ScriptPlayer.h"
@@ -19,6 +20,7 @@
 #include "engine/render/GlesRenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
+#include "platform/GameBridge.h"
 #include "scenes/Scenes.h"
 
 namespace vantrell {
@@ -185,6 +187,8 @@ int HeadlessDriver::Run() {
 
     auto started = std::chrono::steady_clock::now();
     engine->LoadSceneNow(kLaunchSceneIndex);
+    // The native part reports the device language once the bridge exists, as on the phone.
+    engine->PostMessage(GameBridge::OBJECT_NAME, "ReturnLanguage", DeviceLanguage(options_.language));
     const float dt = float(options_.fixedDt);
     std::string ending = options_.duration ? "--duration" : "the default length";
     long frames = 0;
