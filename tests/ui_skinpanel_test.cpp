@@ -11,11 +11,15 @@
 #include <fmt/format.h>
 
 #include "data/StringManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UISprite.h"
 #include "panel_test_support.h"
+#include "game/GameController.h"
+#include "scenes/Scenes.h"
 #include "scenes/SkinSettingsPanels.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
@@ -29,6 +33,7 @@ namespace {
 constexpr int kCloth1Price = 120;
 constexpr int kCloth2Price = 250;
 constexpr int kRope5Price = 60;
+constexpr int kRope6Price = 80;
 
 // A launch with the skin panel built and opened once; the store may be seeded first.
 struct SkinLaunch {
@@ -326,4 +331,53 @@ TEST(SkinPanelTest, CataloguesWithAGapOrMissingShowWhatIsSound) {
     EXPECT_FALSE(l.panel->ropeItemObj->activeSelf()) << "the bare template is not shown as a cell";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Config/RopeData"));
     fs::remove_all(root.parent_path());
+}
+
+// With the game's own scenes: a cloth and a rope bought and equipped go on at once, and the next
+// run's fresh world wears them.
+TEST(SkinPanelTest, EquippedSkinsAreWornAtOnceAndInTheNextRun) {
+    DataManager::Reset();
+    Engine e;
+    e.SetResources(std::make_unique<Resources>(VANTRELL_ASSETS_DIR));
+    auto store = MakeMemoryStore();
+    store->SetString(StringManager::GameMainData, "0/1000");
+    e.SetStore(std::move(store));
+    RegisterScenes(e, SceneOptions{});
+    e.LoadSceneNow(kLaunchSceneIndex);
+    e.LoadSceneNow(kMainSceneIndex);
+    e.Step(testing_support::kFrame);
+
+    GameObject* ui = e.CreateObject("Skin UI");
+    auto* root = ui->AddComponent<UIRoot>();
+    GameObject* panelObj = BuildSkinPanel(e, ui->transform());
+    panelObj->SetActive(true);
+    for (int i = 0; i < 10; ++i) e.Step(testing_support::kFrame);
+    auto tap = [&](std::string_view path) {
+        Vector2 at = root->FindWidget(path)->GetComponent<Widget>()->ScreenCenter();
+        e.input().FeedPress(at);
+        e.Step(testing_support::kFrame);
+        e.input().FeedRelease(at);
+        e.Step(testing_support::kFrame);
+    };
+
+    auto wears = [&](int cloth, int rope) {
+        GameController* gc = GameController::Instance();
+        ASSERT_NE(gc, nullptr);
+        EXPECT_EQ(gc->playerMesh->material()->mainTexture, gc->playerTexList.at(std::size_t(cloth)));
+        // Ropes 5 to 9 are plain colours.
+        EXPECT_EQ(gc->ropeMater->mainTexture, nullptr);
+        EXPECT_EQ(gc->ropeMater->color, gc->ropeColorArray.at(std::size_t(rope - 5)));
+    };
+    tap("SkinPanel/Cloth1");
+    tap("SkinPanel/RopeBtn");
+    tap("SkinPanel/Rope6");
+    EXPECT_EQ(GameData::Instance()->CoinAllNum(), 1000 - kCloth1Price - kRope6Price);
+    wears(1, 6);
+    EXPECT_EQ(e.store().GetString(StringManager::SkinSelectedID).value_or(""), "1/6");
+
+    e.LoadScene(kMainSceneIndex);
+    e.Step(testing_support::kFrame);
+    e.Step(testing_support::kFrame);
+    wears(1, 6);
+    ResourcesManager::Instance()->Unbind(&e);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "game/GameController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -358,4 +360,50 @@ TEST(Landscape, MountainsRepeatWithoutEndOverALongDescent) {
             EXPECT_EQ(run.Layer(1)->childCount(), 0);
         }
     }
+}
+
+// The descent passes the sky bands in order: three bands of rising wind, then the falling wind,
+// which stays once the sky has stopped. Each effect goes on and off once, at its band.
+TEST(Landscape, EachSkyBandSwitchesItsWeatherOnce) {
+    LandscapeRun run(background::kDefaultMetresPerGroup);
+    GameObject* gcObj = run.e.CreateObject("GameController");
+    gcObj->SetActive(false);
+    auto* gc = gcObj->AddComponent<GameController>();
+    std::vector<GameObject*> effects;
+    for (int i = 1; i <= 5; ++i) {
+        effects.push_back(run.e.CreateObject(fmt::format("Effect{}", i)));
+        effects.back()->SetActive(false);
+        gc->sceneEffectList.push_back(effects.back());
+    }
+    gcObj->SetActive(true);
+
+    // (metres of descent, effect number, shown) at each change.
+    std::vector<std::tuple<int, int, bool>> changes;
+    std::vector<bool> shown(5, false);
+    float skyStoppedAt = -1;
+    run.Descend(50, 11000, [&] {
+        for (int i = 0; i < 5; ++i) {
+            bool now = effects[std::size_t(i)]->activeSelf();
+            if (now != shown[std::size_t(i)]) changes.emplace_back(int(run.distance), i + 1, now);
+            shown[std::size_t(i)] = now;
+        }
+        if (skyStoppedAt < 0 && !run.bg->isCanSkyMove) skyStoppedAt = run.distance;
+    });
+
+    std::vector<std::pair<int, bool>> order;
+    for (auto& [at, effect, on] : changes) order.emplace_back(effect, on);
+    EXPECT_EQ(order, (std::vector<std::pair<int, bool>>{
+                         {1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {3, false}, {4, true}, {4, false},
+                         {5, true}}));
+    // A band lasts a sky piece's height at a tenth of the world's speed.
+    float band = background::kSkyPieceHeight / run.bg->speed4_sensity;
+    ASSERT_EQ(changes.size(), 9u);
+    for (std::size_t i = 1; i <= 6; ++i)
+        EXPECT_NEAR(std::get<0>(changes[i]) - std::get<0>(changes[i - 1]), band, 2) << i;
+    // The falling wind sets in for good when the sky stops, the sun with it, two pieces left.
+    EXPECT_NEAR(skyStoppedAt, std::get<0>(changes[7]), 2);
+    EXPECT_EQ(std::get<0>(changes[7]), std::get<0>(changes[8]));
+    EXPECT_FALSE(run.bg->isCanSunMove);
+    EXPECT_EQ(run.Layer(4)->childCount(), 2);
+    EXPECT_LE(run.CoveredDownTo(4), -background::kViewHalfHeight) << "the last band fills the view";
 }
