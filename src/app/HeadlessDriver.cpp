@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DeviceLanguage.h"
 #include "app/FrameClock.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
@@ -15,6 +16,7 @@
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
 #include "engine/scene/Engine.h"
+#include "platform/GameBridge.h"
 #include "scenes/Scenes.h"
 
 namespace vantrell {
@@ -140,6 +142,8 @@ int HeadlessDriver::Run() {
 
     auto started = std::chrono::steady_clock::now();
     engine->LoadSceneNow(kLaunchSceneIndex);
+    // The native part reports the device language once the bridge exists, as on the phone.
+    engine->PostMessage(GameBridge::OBJECT_NAME, "ReturnLanguage", DeviceLanguage(options_.language));
     const float dt = float(options_.fixedDt);
     std::string ending = options_.duration ? "--duration" : "the default length";
     long frames = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
+#include "engine/host/ShareSheet.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
@@ -27,7 +28,8 @@ Engine::Engine()
       audio_(std::make_unique<AudioSystem>(*this)),
       render_(std::make_unique<RenderWorld>(*this)),
       store_(MakeMemoryStore()),
-      resources_(std::make_unique<Resources>("assets")) {}
+      resources_(std::make_unique<Resources>("assets")),
+      shareSheet_(std::make_unique<ShareSheet>()) {}
 
 Engine::~Engine() {
     // Components may reach their subsystems in OnDestroy; objects go first.
@@ -42,6 +44,7 @@ Engine::~Engine() {
 
 void Engine::SetStore(std::unique_ptr<PreferenceStore> store) { store_ = std::move(store); }
 void Engine::SetResources(std::unique_ptr<Resources> resources) { resources_ = std::move(resources); }
+void Engine::SetShareSheet(std::unique_ptr<ShareSheet> sheet) { shareSheet_ = std::move(sheet); }
 
 // ---------------------------------------------------------------- frame
 
