@@ -143,6 +143,11 @@ const std::vector<Flag>& Flags() {
              o.height = int(*h);
              return std::string();
          }},
+        {"--bench-render", "", "time the drawing of the frame at --at S (default 10) offscreen at --size, and quit",
+         [](AppOptions& o, std::string_view) {
+             o.benchRender = true;
+             return std::string();
+         }},
         {"--help", "", "show this help", [](AppOptions& o, std::string_view) {
              o.help = true;
              return std::string();
@@ -201,7 +206,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     const AppOptions& o = cl.options_;
     if (o.traceFlush && !o.tracePath) return fail("--trace-flush needs --trace FILE");
     if (o.screenshotPath && !o.screenshotAt) return fail("--screenshot needs --at S (the game time of the frame)");
-    if (o.screenshotAt && !o.screenshotPath) return fail("--at needs --screenshot FILE");
+    if (o.screenshotAt && !o.screenshotPath && !o.benchRender) return fail("--at needs --screenshot FILE");
     return cl;
 }
 
