@@ -63,14 +63,19 @@ ROWS = [
     ("physics step with 400 colliders, share of 8.3 ms", share("BM_PhysicsStep/400"), "%", "", None),
     ("physics step with 1600 against 400 colliders", ratio("BM_PhysicsStep/1600", "BM_PhysicsStep/400"), "x", "", None),
     ("200 tweens advanced one frame, share of 8.3 ms", share("BM_TweenFrame200"), "%", "", None),
-    ("panel open and close, per frame it runs, share of 8.3 ms", share("BM_PanelOpenClose", "frames"), "%", "", None),
+    ("panel open and close (widget tween), per frame, share of 8.3 ms", share("BM_PanelOpenClose", "frames"), "%", "",
+     None),
+    ("skin panel shown and hidden by the panel manager, per frame, share of 8.3 ms",
+     share("BM_PanelOpenCloseWithTween", "frames"), "%", "", None),
+    ("in-game HUD frame with every effect busy, share of 8.3 ms", share("BM_HudFrameFullyBusy"), "%", "", None),
+    ("parallax landscape frame at portal speed, share of 8.3 ms", share("BM_BackgroundFrame/50/8"), "%", "", None),
     ("frame of 1000 updating components, share of 8.3 ms", share("BM_FrameWithUpdatingComponents/1000"), "%", "",
      None),
     ("10000 against 1000 updating components", ratio("BM_FrameWithUpdatingComponents/10000",
                                                     "BM_FrameWithUpdatingComponents/1000"), "x", "", None),
     ("event raised to 100 handlers against 1", ratio("BM_RaiseEvent/100", "BM_RaiseEvent/1"), "x", "", None),
     ("50-node template clone, share of 8.3 ms", share("BM_Instantiate50NodeTree"), "%", "", None),
-    ("rendered frame of the main scene, share of 8.3 ms", share("BM_RenderMainScene"), "%", "", None),
+    ("rendering a run's frame (GL ES 3, offscreen), share of 8.3 ms", share("BM_RenderRunFrame"), "%", "", None),
 ]
 
 
