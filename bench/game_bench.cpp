@@ -76,8 +76,9 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["objects"] = double(game.engine.ObjectCount());
     state.counters["deaths"] = double(game.player.deaths);
 }
-// A fixed count, so the long way down is played once.
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(20000)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames, so the long way down is played once per repetition; the table takes
+// the fastest repetition, the one least disturbed by the rest of the machine.
+BENCHMARK(BM_GameFrame)->Arg(100)->Arg(20000)->Iterations(3000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // The program's own loop, headless: game seconds simulated per wall second.
 void BM_HeadlessRun(benchmark::State& state) {

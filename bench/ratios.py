@@ -22,8 +22,10 @@ def load(path):
     for b in raw.get("benchmarks", []):
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        name = b["run_name"].split("/iterations:")[0]
-        runs[name] = b
+        name = b["run_name"].split("/iterations:")[0].removesuffix("/real_time")
+        # Of repeated runs the fastest counts: a busy machine only ever adds time.
+        if name not in runs or ns(b) < ns(runs[name]):
+            runs[name] = b
     return raw.get("context", {}), runs
 
 

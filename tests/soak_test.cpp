@@ -7,6 +7,9 @@
 // The suite runs a short version; script/soak runs the long one (20 seeds x 30 game minutes)
 // through Soak.DISABLED_Long with VANTRELL_SOAK_SEED and VANTRELL_SOAK_MINUTES.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +28,8 @@
 #include "app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+
+extern char** environ;
 
 using namespace vantrell;
 namespace fs = std::filesystem;
@@ -114,6 +119,7 @@ SoakResult Soak(std::uint64_t seed, double minutes) {
         int sink = Log::AddSink([&r](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error && r.errors.size() < 100) r.errors.emplace_back(text);
         });
+        Log::SetEchoToStderr(false);
         HeadlessDriver driver(options, out, err);
         auto player = std::make_unique<RunPlayer>();
         auto watcher = std::make_unique<Watcher>(minutes);
@@ -123,6 +129,7 @@ SoakResult Soak(std::uint64_t seed, double minutes) {
         driver.AddFrameDriver(std::move(watcher));
         r.code = driver.Run();
         Log::RemoveSink(sink);
+        Log::SetEchoToStderr(true);
         r.early = w->early;
         r.late = w->late;
         r.rssAfterFirstMinute = w->rssAfterFirstMinute;
@@ -170,4 +177,33 @@ TEST(Soak, DISABLED_Long) {
     const auto seed = std::uint64_t(EnvNumber("VANTRELL_SOAK_SEED", 1));
     const double minutes = EnvNumber("VANTRELL_SOAK_MINUTES", 30);
     ExpectFlat(Soak(seed, minutes), seed, minutes);
+}
+
+// The program itself over two game minutes of play: in the sanitizer build a leak, or any other
+// report, makes it end with an error and says so on stderr.
+TEST(Soak, TheProgramEndsCleanAfterAWholeHeadlessRun) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("vantrell-soak-run-{}", getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> args = {VANTRELL_BINARY, "--headless", "--autoplay", "--seed", "5", "--duration", "120",
+                                     "--data-dir", (dir / "data").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errPath = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(errPath);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.substr(0, 4000);
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err.substr(0, 4000);
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
+    fs::remove_all(dir);
 }
