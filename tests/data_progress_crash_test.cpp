@@ -285,6 +285,17 @@ TEST(ProgressCrash, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
              for (char& c : junk) c = char(rng());
              std::ofstream(path, std::ios::binary | std::ios::trunc) << junk;
          }},
+        {"key index out of step with its rows",
+         [](const std::string& path) {
+             // Every page is sound on its own, so only the full check finds it; reads and writes of
+             // the key then fail for as long as the file is used.
+             std::string bytes = ReadFile(path);
+             std::size_t row = bytes.find("GameMainData");
+             std::size_t indexed = bytes.find("GameMainData", row + 1);
+             ASSERT_NE(indexed, std::string::npos);
+             bytes[indexed] = 'g';
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+         }},
         {"garbage after a good header",
          [](const std::string& path) {
              std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
