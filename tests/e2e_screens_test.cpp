@@ -109,6 +109,8 @@ protected:
         options.scriptPath = (dir / "script.txt").string();
         options.seed = 1;
         options.native = NativeMode::Script;
+        for (auto& flag : extra)
+            if (flag == "--native=sim") options.native = NativeMode::Sim;
         options.dataDir = (dir / "data").string();
         options.tracePath = (dir / "trace.jsonl").string();
         for (auto& flag : extra)
@@ -281,4 +283,22 @@ TEST_F(ScreensEndToEnd, DeathGameOverRestartHomeAndTheInterstitialGate) {
     EXPECT_NEAR(loads[2], 20.0, 0.1);  // home, once the answer came
     // Runs counted: the two starts and the two restarts.
     EXPECT_EQ(Events("A_触发游戏"), 4);
+}
+
+TEST_F(ScreensEndToEnd, OnTheDesktopRestartAndHomeWorkWithoutANativePart) {
+    std::vector<double> diedAt;
+    auto player = std::make_unique<StandInPlayer>(std::vector<StandInPlayer::Window>{}, std::vector<double>{6, 12},
+                                                  diedAt);
+    Play(
+        "3.6 click MainPanel/GameStartBtn\n"
+        "8 click OverPanel/RestartBtn\n"   // the first run: the gate ends the step
+        "14 click OverPanel/HomeBtn\n"     // the second: "play Inser", and the step ends at once
+        "15 quit\n",
+        {"--native=sim"}, std::move(player));
+    ASSERT_EQ(diedAt.size(), 2u);
+    EXPECT_EQ(All("log", "text", "play Inser").size(), 1u);
+    EXPECT_EQ(Events("A_触发游戏"), 2);
+    std::string panels = Panels();
+    EXPECT_EQ(panels.substr(panels.size() - std::string("OverPanel- MainPanel+").size()), "OverPanel- MainPanel+")
+        << panels;
 }
