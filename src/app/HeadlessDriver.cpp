@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Autoplay.h"
 #include "app/FrameClock.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
@@ -123,12 +124,11 @@ int HeadlessDriver::Run() {
         }
     }
     if (options_.screenshotPath) err_ << "vantrell: screenshots are not built yet; no picture is taken\n";
-    if (options_.autoplay) err_ << "vantrell: --autoplay does not play yet; the game runs on its own\n";
 
     const double end = EndTime(script);
     if (script) drivers_.insert(drivers_.begin(), std::make_unique<ScriptPlayer>(std::move(*script)));
-    // The autoplay's FrameDriver joins here once it exists.
     const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    if (options_.autoplay) drivers_.push_back(std::make_unique<Autoplay>(seed));
 
     if (trace) trace->Attach(*engine);
     engine->trace.Add(this, [this](const TraceEvent& e) { Observe(e); });
@@ -183,7 +183,6 @@ std::string HeadlessDriver::Summary(const std::string& ending, long frames, doub
         "headless: distance {} m, coins {}; {}; stopped at {} after {:.3f} s of game time "
         "({} frames in {:.2f} s), seed {}",
         report_.distance, report_.coins, run, ending, gameSeconds, frames, realSeconds, seed);
-    if (options_.autoplay) s += "; --autoplay does not play yet";
     return s;
 }
 
