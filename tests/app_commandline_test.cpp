@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DeviceLanguage.h"
 #include "app/HeadlessDriver.h"
 
 using namespace vantrell;
@@ -97,4 +98,28 @@ TEST(HeadlessDriverDataDir, FlagThenXdgThenHome) {
     };
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);
+}
+
+TEST(DeviceLanguageTest, OverrideThenLocaleThenEnglish) {
+    struct Case {
+        const char* override;
+        const char* lcAll;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"zh", "en_US.UTF-8", nullptr, "zh"},
+        {"", "zh_CN.UTF-8", "en_GB", "zh"},
+        {"", "", "en_GB.UTF-8", "en"},
+        {"", "C", nullptr, "en"},
+        {"", nullptr, "POSIX", "en"},
+        {"", nullptr, nullptr, "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "(unset)") + " / " + (c.lang ? c.lang : "(unset)"));
+        c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");
+        EXPECT_EQ(vantrell::DeviceLanguage(c.override), c.expected);
+    }
 }

@@ -328,7 +328,10 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
         close(fds[0]);
         roundsWithWrites += wrote;
 
-        ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        // A kill during the very first open may come before the file exists at all.
+        if (std::filesystem::exists(path)) {
+            ASSERT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        }
         LogCapture log;
         auto store = OpenPreferenceStore(path);
         ASSERT_TRUE(store->IsPersistent());

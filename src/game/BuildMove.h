@@ -71,8 +71,13 @@ private:
     void Move();
     void RopeMaterialMove();
     void MagmaMove();
+    void PlayMagmaSound(bool play);
+    // The building root's height in whole metres, truncated towards zero.
+    int TruncatedHeight() const;
 
     static inline BuildMove* instance = nullptr;
+    // Last distance written to the trace, which follows every whole-metre change.
+    int lastTracedScore_ = 0;
 };
 
 }  // namespace vantrell

@@ -74,6 +74,11 @@ public:
     Routine WaitPlayJumpAni();
 
 private:
+    // Tweens the alpha of the mask's sprite; the tween ends by itself when the mask is destroyed.
+    void FadeStartMask(float alpha, float duration);
+    // The upper rope's mesh renderer on or off, its body dynamic or kinematic with it.
+    void SetUpperRopeShown(bool shown);
+
     static inline GameController* instance = nullptr;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The launch scene: the objects that live for the whole app and survive scene loads.
+// The launch scene (index 0): the objects that live for the whole app and survive scene loads.
 #include "scenes/Scenes.h"
 
 namespace vantrell {

@@ -4,8 +4,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
+#include "engine/host/ShareSheet.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
@@ -27,7 +29,8 @@ Engine::Engine()
       audio_(std::make_unique<AudioSystem>(*this)),
       render_(std::make_unique<RenderWorld>(*this)),
       store_(MakeMemoryStore()),
-      resources_(std::make_unique<Resources>("assets")) {}
+      resources_(std::make_unique<Resources>("assets")),
+      shareSheet_(std::make_unique<ShareSheet>()) {}
 
 Engine::~Engine() {
     // Components may reach their subsystems in OnDestroy; objects go first.
@@ -42,6 +45,7 @@ Engine::~Engine() {
 
 void Engine::SetStore(std::unique_ptr<PreferenceStore> store) { store_ = std::move(store); }
 void Engine::SetResources(std::unique_ptr<Resources> resources) { resources_ = std::move(resources); }
+void Engine::SetShareSheet(std::unique_ptr<ShareSheet> sheet) { shareSheet_ = std::move(sheet); }
 
 // ---------------------------------------------------------------- frame
 
@@ -239,19 +243,24 @@ void Engine::Awaken(GameObject* root) {
         o->live_ = true;
         for (auto& c : o->components_) RegisterLive(c.get());
     }
-    for (GameObject* o : order) {
-        Ref<GameObject> alive(o);
-        for (std::size_t i = 0; alive && i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!o->activeInHierarchy_ || o->destroyed_) break;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->Awake();
-            }
-            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
-                c->enabledCalled_ = true;
-                c->OnEnable();
-            }
+    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+    for (auto& ref : refs)
+        if (GameObject* o = ref.get()) WakeObject(o);
+}
+
+void Engine::WakeObject(GameObject* o) {
+    // A hook may deactivate or destroy the object; stop at once when it does.
+    Ref<GameObject> alive(o);
+    for (std::size_t i = 0; alive && i < o->components_.size(); ++i) {
+        if (!o->activeInHierarchy_ || o->destroyed_) return;
+        Component* c = o->components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (alive && c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
         }
     }
 }
@@ -382,11 +391,11 @@ std::size_t Engine::LiveComponentCount() const {
 bool Engine::SendMessage(std::string_view objectName, std::string_view method, std::string_view arg) {
     GameObject* target = Find(objectName);
     if (!target) {
-        Log::Warningf("SendMessage: no object named \"{}\" for {}", objectName, method);
+        Log::Warningf("SendMessage: no object named \"{}\" for \"{}\"", Printable(objectName, 60), Printable(method, 60));
         return false;
     }
     if (!target->SendMessage(method, arg)) {
-        Log::Warningf("SendMessage: \"{}\" has no method {}", objectName, method);
+        Log::Warningf("SendMessage: \"{}\" has no method \"{}\"", Printable(objectName, 60), Printable(method, 60));
         return false;
     }
     return true;
@@ -449,19 +458,7 @@ void Engine::PerformLoad(int index) {
     }
     for (auto& ref : built) {
         GameObject* o = ref.get();
-        if (!o || o->template_ || o->destroyed_) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!o->activeInHierarchy_ || o->destroyed_) break;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->Awake();
-            }
-            if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy_) {
-                c->enabledCalled_ = true;
-                c->OnEnable();
-            }
-        }
+        if (o && !o->template_ && !o->destroyed_) WakeObject(o);
     }
     sceneEvent.Invoke(index, "loaded");
 }

@@ -36,6 +36,7 @@ class AudioSystem;
 class RenderWorld;
 class PreferenceStore;
 class Resources;
+class ShareSheet;
 
 // Progress of an asynchronous scene load, polled by the game.
 struct AsyncOperation {
@@ -111,6 +112,8 @@ public:
     void SetStore(std::unique_ptr<PreferenceStore> store);
     Resources& resources() { return *resources_; }
     void SetResources(std::unique_ptr<Resources> resources);
+    ShareSheet& shareSheet() { return *shareSheet_; }
+    void SetShareSheet(std::unique_ptr<ShareSheet> sheet);
 
     // Hooks for layers above the scene: the widget toolkit sees input right after it is sampled.
     Event<> afterInput;
@@ -148,6 +151,7 @@ private:
     void RunLateUpdates();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
+    void WakeObject(GameObject* object);
     void PerformLoad(int index);
     void ResumeRoutine(RunningRoutine& r);
     void CompactLive();
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<RenderWorld> render_;
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<ShareSheet> shareSheet_;
 };
 
 }  // namespace vantrell

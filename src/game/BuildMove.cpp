@@ -1,0 +1,235 @@
+#include "game/BuildMove.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/Material.h"
+#include "engine/scene/Engine.h"
+#include "game/GameController.h"
+#include "platform/AudioManager.h"
+#include "player/PlayerController1.h"
+#include "world/GenerateBg.h"
+
+namespace vantrell {
+
+namespace {
+// How far the magma is pulled down at once when it rides too high above the character.
+constexpr float kMagmaPullDown = 6;
+// Sound hysteresis: the loop starts below magmaDownLimit and stops only this much above it.
+constexpr float kMagmaSoundStopMargin = 1;
+// Below this height the magma has fallen far behind the character and stops for good.
+constexpr float kMagmaLostHeight = -10;
+// The magma sinks at this share of the normal scroll speed.
+constexpr float kMagmaSpeedShare = 0.14f;
+constexpr float kHeartReviveMagmaSeconds = 3;
+}  // namespace
+
+// ---------------------------------------------------------------- hooks
+
+void BuildMove::Awake() { instance = this; }
+
+void BuildMove::Start() {
+    magmaMoveSpeed = moveSpeed * kMagmaSpeedShare;
+    speedOffset_add_common = moveSpeed * 2;
+    speedOffset_add_accele = moveSpeedMax * 2;
+    if (ropeMaterial) ropeMaterial->mainTextureOffset = ropeOffset;
+    generateBgInstance = GenerateBg::Instance();
+    if (GameController* gc = GameController::Instance()) {
+        accele_all_time = gc->accele_all_time;
+        toolDoor_all_time = gc->doorTool_time;
+    }
+    lastTracedScore_ = TruncatedHeight();
+}
+
+void BuildMove::Update() {
+    if (isNeedMove) {
+        if (isNeedAddSpeed) AddSpeedDampFun();
+        if (isNeedMinusSpeed) MinusSpeedDampFun();
+        Move();
+    }
+    // The trace follows the distance whether or not anything listens to the score.
+    int distance = TruncatedHeight();
+    if (distance != lastTracedScore_) {
+        lastTracedScore_ = distance;
+        engine().Emit(TraceEvent("score").Add("value", distance));
+    }
+    if (ScoreChangeEvent.HasSubscribers()) ScoreChangeEvent.Invoke(UpdateScoreType::common, distance);
+    if (isCanMagmaMove) MagmaMove();
+}
+
+void BuildMove::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- properties
+
+void BuildMove::SetCurrentSpeed(float value) {
+    currentSpeed = value;
+    if (generateBgInstance) generateBgInstance->SetMoveSpeed(value);
+}
+
+void BuildMove::SetIsNeedMove(bool value) {
+    isNeedMove = value;
+    if (generateBgInstance) generateBgInstance->SetMoveState(value);
+}
+
+// ---------------------------------------------------------------- operations
+
+void BuildMove::StartAndStopMove(int moveState) {
+    switch (moveState) {
+        case 1:  // run
+            if (isAccelerating || isPortalDoos) return;
+            SetIsNeedMove(true);
+            isNeedAddSpeed = true;
+            isNeedMinusSpeed = false;
+            break;
+        case 2:  // brake
+            if (isAccelerating || isPortalDoos) return;
+            isNeedAddSpeed = false;
+            isNeedMinusSpeed = true;
+            break;
+        case 3:  // stop: the ramp flags stay, so a held finger runs up again from 0
+            if (isAccelerating || isPortalDoos) return;
+            SetIsNeedMove(false);
+            SetCurrentSpeed(0);
+            break;
+        case 4:  // boost
+            SetIsNeedMove(true);
+            isAccelerating = true;
+            isNeedAddSpeed = true;
+            isNeedMinusSpeed = false;
+            StartCoroutine(WaitMinusSpeed());
+            break;
+        case 5:  // portal
+            SetIsNeedMove(true);
+            isNeedAddSpeed = false;
+            isNeedMinusSpeed = false;
+            isAccelerating = false;
+            isPortalDoos = true;
+            SetCurrentSpeed(portal_doorSpeed);
+            StartCoroutine(WaitToolDoorOverSpeed());
+            break;
+        case 6:  // portal end
+            SetIsNeedMove(false);
+            SetCurrentSpeed(0);
+            isPortalDoos = false;
+            break;
+        case 7:  // magma escape
+            SetIsNeedMove(true);
+            isAccelerating = true;
+            isNeedAddSpeed = true;
+            isNeedMinusSpeed = false;
+            StartCoroutine(WaitMinusSpeed_MagmaRevive());
+            isCanMagmaMove = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void BuildMove::MagmaCommonDeath(bool isMagMove) { isCanMagmaMove = isMagMove; }
+
+void BuildMove::HeartReviveMagmaMove() {
+    magmaMoveSpeed = -magmaMoveSpeed;
+    StartCoroutine(WaitResetMagmaSpeed());
+}
+
+void BuildMove::AddSpeedDampFun() {
+    float dt = engine().time().deltaTime();
+    float cap;
+    if (isAccelerating) {
+        SetCurrentSpeed(currentSpeed + speedOffset_add_accele * dt);
+        cap = moveSpeedMax;
+    } else {
+        SetCurrentSpeed(currentSpeed + speedOffset_add_common * dt);
+        cap = moveSpeed;
+    }
+    if (currentSpeed >= cap) {
+        SetCurrentSpeed(cap);
+        isNeedAddSpeed = false;
+    }
+}
+
+void BuildMove::MinusSpeedDampFun() {
+    float dt = engine().time().deltaTime();
+    // A normal brake is twice as strong as the normal ramp up; a boost brakes as hard as it climbs.
+    float next = isAccelerating ? currentSpeed - speedOffset_add_accele * dt
+                                : currentSpeed + speedOffset_add_common * -2 * dt;
+    SetCurrentSpeed(next);
+    if (currentSpeed <= 0) {
+        SetCurrentSpeed(0);
+        SetIsNeedMove(false);
+        isNeedMinusSpeed = false;
+        if (isAccelerating) {
+            if (PlayerController1* player = PlayerController1::Instance()) player->ResetPreState();
+            isAccelerating = false;
+        }
+    }
+}
+
+void BuildMove::Move() {
+    transform()->Translate(Vector3::Up() * (currentSpeed * engine().time().deltaTime()));
+    RopeMaterialMove();
+}
+
+void BuildMove::RopeMaterialMove() {
+    ropeOffset = ropeOffset - Vector2(0, 1) * (currentSpeed * engine().time().deltaTime() * ropeOffsetIntensity);
+    if (ropeMaterial) ropeMaterial->mainTextureOffset = ropeOffset;
+}
+
+void BuildMove::MagmaMove() {
+    Transform* magma = magmatTrans.get();
+    if (!magma) return;
+    float dt = engine().time().deltaTime();
+    if (magma->position().y > magmaUpLimit) magma->SetPosition(magma->position() - Vector3::Up() * kMagmaPullDown);
+    magma->Translate(-Vector3::Up() * (magmaMoveSpeed * dt));
+    if (isPlayMagmaSound) {
+        if (magma->position().y >= magmaDownLimit + kMagmaSoundStopMargin) {
+            PlayMagmaSound(false);
+            isPlayMagmaSound = false;
+        }
+        if (magma->position().y < kMagmaLostHeight) isCanMagmaMove = false;
+    } else if (magma->position().y < magmaDownLimit) {
+        PlayMagmaSound(true);
+        isPlayMagmaSound = true;
+    }
+}
+
+void BuildMove::PlayMagmaSound(bool play) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySpecialBGM(SoundEffects::Magma, play);
+}
+
+int BuildMove::TruncatedHeight() const {
+    // Truncation towards zero, as a float-to-int conversion does; out-of-range heights saturate
+    // rather than being undefined.
+    float y = transform()->position().y;
+    if (std::isnan(y)) return 0;
+    if (y <= -2147483648.0f) return std::numeric_limits<int>::min();
+    if (y >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return int(std::trunc(y));
+}
+
+// ---------------------------------------------------------------- timed routines
+
+Routine BuildMove::WaitMinusSpeed() {
+    co_await WaitForSeconds(accele_all_time);
+    isNeedMinusSpeed = true;
+}
+
+Routine BuildMove::WaitToolDoorOverSpeed() {
+    co_await WaitForSeconds(toolDoor_all_time);
+    if (PlayerController1* player = PlayerController1::Instance()) player->ToolDoorOver();
+}
+
+Routine BuildMove::WaitMinusSpeed_MagmaRevive() {
+    co_await WaitForSeconds(accele_revive_time);
+    isNeedMinusSpeed = true;
+    isCanMagmaMove = true;
+}
+
+Routine BuildMove::WaitResetMagmaSpeed() {
+    co_await WaitForSeconds(kHeartReviveMagmaSeconds);
+    magmaMoveSpeed = -magmaMoveSpeed;
+}
+
+}  // namespace vantrell

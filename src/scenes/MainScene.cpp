@@ -1,0 +1,48 @@
+// The main scene: one run's world, built area by area. Later areas (the road segment templates,
+// the player's effects and limits) add their builder call here, after the areas they attach to.
+#include "scenes/MainScene.h"
+
+#include "engine/physics/FixedJoint.h"
+#include "engine/render/RopeRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/GameController.h"
+#include "scenes/Background.h"
+#include "scenes/MainSceneBuilders.h"
+#include "scenes/MainSceneValues.h"
+
+namespace vantrell {
+
+void BuildMainScene(Engine& engine, const SceneOptions& options) {
+    MainWorld world(engine, options);
+    BuildSkinTextures(world);
+    BuildWorld(world);
+    BuildBackground(engine, world.background);
+    BuildRope(world);
+    BuildCharacter(world);
+    BuildCameras(world);
+    BuildViews(world);
+    BuildAtmosphere(world);
+    WireGameController(world);
+}
+
+void WireGameController(MainWorld& world) {
+    auto* gc = world.gameController->GetComponent<GameController>();
+    gc->ropeUpObj = world.ropeUp;
+    gc->ropeDownRopeRender = world.ropeDown;
+    gc->playerTrans = world.player->transform();
+    gc->playerFixedJoint = world.player->GetComponent<FixedJoint>();
+    gc->dropPoint = world.dropPoint;
+    for (GameObject* fx : world.sceneEffects) gc->sceneEffectList.push_back(fx);
+    gc->playerTexList = world.clothTextures;
+    gc->ropeTexList = world.ropeTextures;
+    for (std::size_t i = 0; i < gc->ropeColorArray.size(); ++i) gc->ropeColorArray[i] = mainscene::kRopeColors[i];
+    gc->playerMesh = world.playerMesh;
+    gc->ropeMater = world.ropeMaterial;
+    gc->ciniCamera0 = world.ciniCamera0;
+    gc->ciniCamera1 = world.ciniCamera1;
+    for (GameObject* o : world.startList) gc->startList.push_back(o);
+    for (GameObject* o : world.gameList) gc->gameList.push_back(o);
+    gc->startMask = world.startMask;
+}
+
+}  // namespace vantrell
