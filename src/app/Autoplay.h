@@ -31,7 +31,7 @@ public:
     static constexpr float kLookAbove = 1.5f;
     static constexpr float kReachSide = 0.9f;
     // Half the height band in which a thorn meets the character (its half height and a thorn's).
-    static constexpr float kBand = 0.9f;
+    static constexpr float kBand = 1.1f;
     // Speed towards the wall above which the character counts as swinging back, and how far
     // from the wall a thorn standing out of it reaches.
     static constexpr float kReturning = 0.5f;

@@ -9,6 +9,8 @@
 #include "scenes/Background.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/PathTemplates.h"
+#include "scenes/PlayerRig.h"
 
 namespace vantrell {
 
@@ -19,6 +21,8 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     BuildBackground(engine, world.background);
     BuildRope(world);
     BuildCharacter(world);
+    BuildPathTemplates(engine, world.pathGenerator, world.buildingRoot->transform(), mainscene::kWallZ);
+    BuildPlayerRig(engine, world.player, world.playerDetails, world.playerAnimator, mainscene::kWallZ);
     BuildCameras(world);
     BuildViews(world);
     BuildAtmosphere(world);
