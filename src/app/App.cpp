@@ -19,10 +19,8 @@ int RunApp(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return HeadlessDriver::kExitOk;
     }
-    if (!options.headless) {
-        std::cerr << "vantrell: the window front end is not built yet; running headless\n";
-        options.headless = true;
-    }
+    // Timing the drawing needs no window.
+    if (options.benchRender) options.headless = true;
     try {
         HeadlessDriver driver(options, std::cout, std::cerr);
         return driver.Run();

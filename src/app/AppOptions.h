@@ -36,6 +36,9 @@ struct AppOptions {
     bool dev = false;
     std::optional<std::string> screenshotPath;
     std::optional<double> screenshotAt;
+    // Time the drawing of the frame at screenshotAt (kBenchRenderAt when absent), then quit.
+    bool benchRender = false;
+    static constexpr double kBenchRenderAt = 10.0;
     int width = kCanvasWidth;
     int height = kCanvasHeight;
 

@@ -8,13 +8,17 @@
 
 #include <fmt/format.h>
 
+#include "app/DesktopApp.h"
 #include "app/DeviceLanguage.h"
+#include "app/FrameCapture.h"
 #include "app/FrameClock.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Log.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
+#include "engine/render/GlesRenderBackend.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 #include "platform/GameBridge.h"
 #include "scenes/Scenes.h"
@@ -83,6 +87,9 @@ void HeadlessDriver::OpenStore(Engine& engine) {
 double HeadlessDriver::EndTime(const std::optional<InputScript>& script) const {
     if (options_.duration) return *options_.duration;
     if (script && script->QuitTime()) return std::numeric_limits<double>::infinity();
+    // A picture ends the run once it is taken; a window runs until it is closed.
+    if (options_.screenshotPath || options_.benchRender || !options_.headless)
+        return std::numeric_limits<double>::infinity();
     // A script with no quit plays to its last line at least.
     double end = AppOptions::kDefaultDuration;
     if (script) end = std::max(end, script->LastTime() + options_.fixedDt);
@@ -124,11 +131,27 @@ int HeadlessDriver::Run() {
             return kExitFailure;
         }
     }
-    if (options_.screenshotPath) err_ << "vantrell: screenshots are not built yet; no picture is taken\n";
     if (options_.autoplay) err_ << "vantrell: --autoplay does not play yet; the game runs on its own\n";
 
     const double end = EndTime(script);
-    if (script) drivers_.insert(drivers_.begin(), std::make_unique<ScriptPlayer>(std::move(*script)));
+    ScriptPlayer* player = nullptr;
+    if (script) {
+        auto p = std::make_unique<ScriptPlayer>(std::move(*script));
+        player = p.get();
+        drivers_.insert(drivers_.begin(), std::move(p));
+    }
+    FrameCapture* capture = nullptr;
+    if (options_.screenshotPath || options_.benchRender) {
+        FrameCapture::Settings c;
+        c.at = options_.screenshotAt.value_or(AppOptions::kBenchRenderAt);
+        c.width = options_.width;
+        c.height = options_.height;
+        c.pngPath = options_.screenshotPath;
+        c.benchFrames = options_.benchRender ? 120 : 0;
+        auto fc = std::make_unique<FrameCapture>(c, out_, err_);
+        capture = fc.get();
+        drivers_.push_back(std::move(fc));
+    }
     // The autoplay's FrameDriver joins here once it exists.
     const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
 
@@ -140,6 +163,28 @@ int HeadlessDriver::Run() {
     engine->random().InitState(seed);
     RegisterScenes(*engine, options_.sceneOptions());
 
+    // The window, when there is one to play in: real mouse events, pictures and sound.
+    std::unique_ptr<DesktopApp> window;
+    if (!options_.headless) {
+        DesktopOptions d;
+        // Half the canvas fits most screens; --size chooses another.
+        bool sized = options_.width != AppOptions::kCanvasWidth || options_.height != AppOptions::kCanvasHeight;
+        d.width = sized ? options_.width : AppOptions::kCanvasWidth / 2 + AppOptions::kCanvasWidth / 8;
+        d.height = sized ? options_.height : AppOptions::kCanvasHeight / 2 + AppOptions::kCanvasHeight / 8;
+        window = DesktopApp::Open(*engine, d);
+        if (!window) {
+            err_ << "vantrell: no window could be opened (no display?); --headless runs the game without one\n";
+            return kExitFailure;
+        }
+        DesktopApp* w = window.get();
+        if (player) player->SetPointerSink([w](bool down, Vector2 at) { w->PushMouse(down, at); });
+        if (capture)
+            capture->SetDrawer([w](Engine& e) {
+                e.render().Render();
+                return w->renderer().ReadPixels();
+            });
+    }
+
     auto started = std::chrono::steady_clock::now();
     engine->LoadSceneNow(kLaunchSceneIndex);
     // The native part reports the device language once the bridge exists, as on the phone.
@@ -147,21 +192,42 @@ int HeadlessDriver::Run() {
     const float dt = float(options_.fixedDt);
     std::string ending = options_.duration ? "--duration" : "the default length";
     long frames = 0;
-    while (FrameClock::NextFrameTime(*engine) + FrameClock::kEpsilon < end) {
-        for (auto& d : drivers_) d->BeforeFrame(*engine);
-        engine->Step(dt);
-        ++frames;
+    auto driversQuit = [&] {
         bool quit = false;
         for (auto& d : drivers_) quit = quit || d->WantsToQuit();
-        if (quit) {
-            ending = "the script's quit";
-            break;
+        if (quit) ending = capture && capture->taken() ? "the picture" : "the script's quit";
+        return quit;
+    };
+    if (window) {
+        ending = "the window's close";
+        frames = window->Run([&](Engine& e) { for (auto& d : drivers_) d->BeforeFrame(e); },
+                             [&] {
+                                 if (driversQuit()) return true;
+                                 if (FrameClock::NextFrameTime(*engine) + FrameClock::kEpsilon < end) return false;
+                                 ending = "--duration";
+                                 return true;
+                             });
+    } else {
+        while (FrameClock::NextFrameTime(*engine) + FrameClock::kEpsilon < end) {
+            for (auto& d : drivers_) d->BeforeFrame(*engine);
+            engine->Step(dt);
+            ++frames;
+            if (driversQuit()) break;
         }
     }
+    // The picture of the last frame, when the run ended right after it.
+    if (capture && !capture->taken()) capture->BeforeFrame(*engine);
     const double gameSeconds = FrameClock::NextFrameTime(*engine);
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     int code = kExitOk;
+    if (capture && !capture->taken()) {
+        err_ << fmt::format("vantrell: the run ended before game second {}; no picture was taken\n",
+                            capture->settings().at);
+        code = kExitFailure;
+    } else if (capture && !capture->ok()) {
+        code = kExitFailure;
+    }
     if (trace) {
         trace->Detach();
         if (!trace->Flush()) {
@@ -184,9 +250,10 @@ std::string HeadlessDriver::Summary(const std::string& ending, long frames, doub
     else
         run = "the run was still going";
     std::string s = fmt::format(
-        "headless: distance {} m, coins {}; {}; stopped at {} after {:.3f} s of game time "
+        "{}: distance {} m, coins {}; {}; stopped at {} after {:.3f} s of game time "
         "({} frames in {:.2f} s), seed {}",
-        report_.distance, report_.coins, run, ending, gameSeconds, frames, realSeconds, seed);
+        options_.headless ? "headless" : "window", report_.distance, report_.coins, run, ending, gameSeconds, frames,
+        realSeconds, seed);
     if (options_.autoplay) s += "; --autoplay does not play yet";
     return s;
 }

@@ -15,7 +15,7 @@ constexpr Vector2 kCanvasCentre(AppOptions::kCanvasWidth / 2.0f, AppOptions::kCa
 void ScriptPlayer::BeforeFrame(Engine& engine) {
     if (releasePending_) {
         releasePending_ = false;
-        engine.input().FeedRelease();
+        Release(engine);
     }
     double now = FrameClock::NextFrameTime(engine);
     const auto& commands = script_.commands();
@@ -26,8 +26,8 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
 void ScriptPlayer::Apply(Engine& engine, const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     switch (command.kind) {
-        case Kind::Press: engine.input().FeedPress(command.position.value_or(kCanvasCentre)); break;
-        case Kind::Release: engine.input().FeedRelease(); break;
+        case Kind::Press: Press(engine, command.position.value_or(kCanvasCentre)); break;
+        case Kind::Release: Release(engine); break;
         case Kind::Tap: PressThenRelease(engine, command.position.value_or(kCanvasCentre)); break;
         case Kind::Touches: engine.input().FeedTouchCount(command.touches); break;
         case Kind::Click:
@@ -38,8 +38,19 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptCommand& command) {
     }
 }
 
+void ScriptPlayer::Press(Engine& engine, Vector2 position) {
+    lastPress_ = position;
+    if (pointerSink_) pointerSink_(true, position);
+    else engine.input().FeedPress(position);
+}
+
+void ScriptPlayer::Release(Engine& engine) {
+    if (pointerSink_) pointerSink_(false, lastPress_);
+    else engine.input().FeedRelease();
+}
+
 void ScriptPlayer::PressThenRelease(Engine& engine, Vector2 position) {
-    engine.input().FeedPress(position);
+    Press(engine, position);
     releasePending_ = true;
 }
 

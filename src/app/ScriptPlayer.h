@@ -3,6 +3,7 @@
 // reached. Pointer commands go through the engine's input feeders, native answers are posted to
 // the bridge's scene object and arrive at the start of the frame, quit ends the run after it.
 #include <cstddef>
+#include <functional>
 
 #include "app/FrameDriver.h"
 #include "app/InputScript.h"
@@ -17,6 +18,11 @@ public:
 
     explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
+    // Where presses and releases go instead of the engine's input: the window sends them as
+    // real mouse events of its own, so a scripted run takes the path a person's clicks take.
+    using PointerSink = std::function<void(bool down, Vector2 canvasPixel)>;
+    void SetPointerSink(PointerSink sink) { pointerSink_ = std::move(sink); }
+
     void BeforeFrame(Engine& engine) override;
     bool WantsToQuit() const override { return quit_; }
 
@@ -27,12 +33,16 @@ public:
 private:
     void Apply(Engine& engine, const ScriptCommand& command);
     void PressThenRelease(Engine& engine, Vector2 position);
+    void Press(Engine& engine, Vector2 position);
+    void Release(Engine& engine);
 
     InputScript script_;
     std::size_t next_ = 0;
     // A tap or click pressed before the last frame; its release goes before the next one.
     bool releasePending_ = false;
     bool quit_ = false;
+    PointerSink pointerSink_;
+    Vector2 lastPress_;
 };
 
 }  // namespace vantrell

@@ -23,6 +23,8 @@ public:
     Color color = Color::White();
     Vector2 mainTextureOffset{0, 0};
     Vector2 mainTextureScale{1, 1};
+    // Drawn at its full colour, not shaded by the light: glowing surfaces (the magma), skies.
+    bool unlit = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -11,6 +11,7 @@
 
 #include "engine/core/LiveList.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace vantrell {
 
@@ -21,6 +22,7 @@ class Camera;
 class VirtualCamera;
 class CameraBrain;
 class Animator;
+class UIRoot;
 
 class RenderWorld {
 public:
@@ -45,6 +47,11 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_.items(); }
     const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_.items(); }
     const std::vector<Animator*>& animators() const { return animators_.items(); }
+    // Canvases whose widgets are drawn over the world, in the order they went live.
+    const std::vector<UIRoot*>& uiRoots() const { return uiRoots_.items(); }
+    // The pictures sprites and interface sprites are drawn with, by name.
+    SpriteLibrary& sprites() { return sprites_; }
+    const SpriteLibrary& sprites() const { return sprites_; }
 
     // The first live camera tagged "MainCamera", else the first live camera, else none.
     Camera* mainCamera() const;
@@ -64,6 +71,8 @@ public:
     void Remove(CameraBrain* b) { brains_.Remove(b); }
     void Add(Animator* a) { animators_.Add(a); }
     void Remove(Animator* a) { animators_.Remove(a); }
+    void Add(UIRoot* r) { uiRoots_.Add(r); }
+    void Remove(UIRoot* r) { uiRoots_.Remove(r); }
 
 private:
     Engine& engine_;
@@ -74,6 +83,8 @@ private:
     LiveList<VirtualCamera> virtualCameras_;
     LiveList<CameraBrain> brains_;
     LiveList<Animator> animators_;
+    LiveList<UIRoot> uiRoots_;
+    SpriteLibrary sprites_;
     std::uint64_t activations_ = 0;
 };
 

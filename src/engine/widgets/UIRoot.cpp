@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Panel.h"
@@ -47,9 +48,14 @@ std::vector<Ref<Component>> ReceiversOf(GameObject* o) {
 
 }  // namespace
 
-void UIRoot::OnEnable() { engine().afterInput.Add(this, &UIRoot::ProcessInput); }
+void UIRoot::OnEnable() {
+    engine().afterInput.Add(this, &UIRoot::ProcessInput);
+    // Drawn over the world while live.
+    engine().render().Add(this);
+}
 
 void UIRoot::OnDisable() {
+    engine().render().Remove(this);
     engine().afterInput.Remove(this, &UIRoot::ProcessInput);
     pressed_ = nullptr;
     dragging_ = false;

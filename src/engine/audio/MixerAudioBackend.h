@@ -1,0 +1,75 @@
+#pragma once
+// Makes sources heard through the default output device with SDL_mixer. Each source that plays
+// gets a mixer channel of its own; a clip's samples are converted to the device's format once
+// (and once per pitch, which is heard by resampling) and kept while the clip lives. The game's
+// clock stays the authority: a one-shot is stopped here when the audio system says it ended.
+//
+// When the window loses focus the app pauses the whole device with PauseAll; ResumeAll brings
+// back exactly the sources that were playing, not the ones the game had paused meanwhile.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace vantrell {
+
+class AudioClip;
+
+class MixerAudioBackend final : public AudioBackend {
+public:
+    // The default device, or none, with one warning line, when there is no device to open.
+    static std::unique_ptr<MixerAudioBackend> Open(int frequency = 44100);
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    void Play(const AudioSource& source, double fromSeconds) override;
+    void Pause(const AudioSource& source) override;
+    void Resume(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+    void SetVolume(const AudioSource& source, float volume) override;
+    void SetPitch(const AudioSource& source, float pitch) override;
+    void SetLoop(const AudioSource& source, bool loop) override;
+
+    // The whole device, for focus loss and minimising.
+    void PauseAll();
+    void ResumeAll();
+    bool allPaused() const { return allPaused_; }
+
+    // What the device is doing for a source: sounding (not paused), paused, and at what
+    // channel volume (0 to 128).
+    bool IsSounding(const AudioSource& source) const;
+    bool IsPaused(const AudioSource& source) const;
+    int ChannelVolume(const AudioSource& source) const;
+    int channelsInUse() const;
+    // The SDL audio driver in use ("pulseaudio", "alsa", "dummy"...).
+    std::string driver() const;
+
+private:
+    struct Converted;
+    struct Slot {
+        int channel = -1;
+        float volume = 1;
+        float pitch = 1;
+        bool loop = false;
+        bool paused = false;
+        std::shared_ptr<Converted> sound;  // kept while its channel may still read it
+        void* partial = nullptr;           // Mix_Chunk over the tail when starting mid-clip
+    };
+    MixerAudioBackend() = default;
+    std::shared_ptr<Converted> Convert(const std::shared_ptr<AudioClip>& clip, float pitch);
+    int FreeChannel();
+    void Halt(Slot& slot);
+    const Slot* Find(const AudioSource& source) const;
+
+    int frequency_ = 44100;
+    int channels_ = 2;
+    unsigned short format_ = 0;
+    int allocated_ = 0;
+    bool allPaused_ = false;
+    std::map<const AudioSource*, Slot> slots_;
+    std::map<std::pair<const AudioClip*, int>, std::pair<std::weak_ptr<AudioClip>, std::shared_ptr<Converted>>> cache_;
+};
+
+}  // namespace vantrell

@@ -1,0 +1,866 @@
+#include "engine/render/GlesRenderBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlesContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/RopeRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISprite.h"
+#include "engine/widgets/Widget.h"
+
+namespace vantrell {
+
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+// Per mesh instance (constant for streams): the model matrix and the uv scale and offset.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aUvTransform;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // Pictures are stored from the top row; uv (0, 0) is their bottom left.
+    vec2 uv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
+    vColor = aColor;
+}
+)";
+
+// Without ALPHA_CLIP the shader never discards, which keeps early depth testing on for the
+// opaque pass.
+const char* kFragmentShader = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uLight;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * uColor * vColor;
+    if (uLit > 0.5) {
+        float d = max(dot(normalize(vNormal), uLight), 0.0);
+        c.rgb *= 0.6 + 0.5 * d;
+    }
+#ifdef ALPHA_CLIP
+    if (c.a < 0.004) discard;
+#endif
+    fragColor = c;
+}
+)";
+
+// Where the sun comes from: above, a little left, in front of the building.
+const Vector3 kLight = Vector3{-0.35f, 0.8f, -0.55f}.Normalized();
+
+// What each drawn mesh instance carries: its model matrix, colour and uv scale and offset.
+struct Instance {
+    float model[16];
+    float color[4];
+    float uv[4];
+};
+
+struct StreamVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+    float r, g, b, a;
+};
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Errorf("Render: shader does not build: {}", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+struct GlesRenderBackend::Impl {
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;
+        GLuint id = 0;
+        std::uint64_t revision = ~0ull;
+        bool hasAlpha = false;
+    };
+    struct Item {
+        Matrix4 model;
+        const GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        TexturePtr texture;
+        Color color;
+        bool transparent = false;
+        bool lit = true;
+        int order = 0;
+        float viewDepth = 0;
+        Vector2 uvScale{1, 1}, uvOffset{0, 0};
+    };
+
+    struct Program {
+        GLuint id = 0;
+        GLint uViewProjection = -1, uColor = -1, uLit = -1, uLight = -1, uTexture = -1;
+    };
+
+    GlesContext* context = nullptr;
+    Program opaqueProgram, blendProgram;
+    const Program* program = nullptr;
+    GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
+    std::vector<Instance> instances;
+    std::map<std::pair<int, int>, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    GLuint white = 0;
+    TexturePtr softDisc;
+    std::unique_ptr<TextRenderer> text;
+    Letterbox letterbox;
+    RenderStats stats;
+    std::uint64_t frames = 0;
+    std::unordered_map<const Transform*, Matrix4> worldMatrices;
+    std::vector<StreamVertex> stream;
+
+    // Per frame.
+    Matrix4 viewProjection;
+    Vector3 cameraPosition, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+    bool cameraOrtho = false;
+    // The view's six planes (a, b, c, d), inside where a x + b y + c z + d >= 0.
+    std::array<std::array<float, 4>, 6> frustum{};
+
+    ~Impl() {
+        for (auto& [k, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+        if (white) glDeleteTextures(1, &white);
+        if (streamVao) glDeleteVertexArrays(1, &streamVao);
+        if (streamVbo) glDeleteBuffers(1, &streamVbo);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        for (Program* p : {&opaqueProgram, &blendProgram})
+            if (p->id) glDeleteProgram(p->id);
+    }
+
+    static bool Link(Program& p, bool alphaClip) {
+        std::string fragment = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
+                               kFragmentShader;
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+        if (!vs || !fs) return false;
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            Log::Errorf("Render: shaders do not link: {}", log);
+            return false;
+        }
+        p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.uColor = glGetUniformLocation(p.id, "uColor");
+        p.uLit = glGetUniformLocation(p.id, "uLit");
+        p.uLight = glGetUniformLocation(p.id, "uLight");
+        p.uTexture = glGetUniformLocation(p.id, "uTexture");
+        glUseProgram(p.id);
+        glUniform1i(p.uTexture, 0);
+        glUniform3f(p.uLight, kLight.x, kLight.y, kLight.z);
+        return true;
+    }
+
+    void Use(const Program& p) {
+        if (program == &p) return;
+        program = &p;
+        glUseProgram(p.id);
+    }
+
+    bool Build() {
+        if (!Link(opaqueProgram, false) || !Link(blendProgram, true)) return false;
+        program = nullptr;
+
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &streamVao);
+        glGenBuffers(1, &streamVbo);
+        glBindVertexArray(streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        SetStreamLayout();
+        glBindVertexArray(0);
+
+        std::uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        // Particles without a picture of their own are soft round dots.
+        const int n = 32;
+        softDisc = Texture::Create("soft disc", n, n);
+        softDisc->wrapMode = Texture::WrapMode::Clamp;
+        std::vector<std::uint8_t> disc(std::size_t(n * n * 4), 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
+                float a = Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+                disc[std::size_t((y * n + x) * 4 + 3)] = std::uint8_t(std::lround(Clamp01(a * 1.6f) * 255));
+            }
+        softDisc->SetPixels(std::move(disc));
+        text = TextRenderer::Open();
+        return true;
+    }
+
+    static void SetStreamLayout() {
+        auto stride = GLsizei(sizeof(StreamVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    }
+
+    const GpuMesh& Mesh(MeshShape shape, float heightOverDiameter) {
+        int bucket = shape == MeshShape::Capsule ? int(std::lround(std::clamp(heightOverDiameter, 1.0f, 8.0f) * 8)) : 0;
+        auto key = std::make_pair(int(shape), bucket);
+        auto it = meshes.find(key);
+        if (it != meshes.end()) return it->second;
+        MeshData d = MeshBuilder::Build(shape, float(bucket) / 8.0f);
+        GpuMesh m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint16_t)), d.indices.data(),
+                     GL_STATIC_DRAW);
+        auto stride = GLsizei(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        // Colour, model matrix and uv transform come per instance.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        auto istride = GLsizei(sizeof(Instance));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(3, 1);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(GLuint(4 + c));
+            glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(offsetof(Instance, model) + std::size_t(c) * 4 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(4 + c), 1);
+        }
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, uv)));
+        glVertexAttribDivisor(8, 1);
+        glBindVertexArray(0);
+        m.count = GLsizei(d.indices.size());
+        return meshes.emplace(key, m).first->second;
+    }
+
+    // The GL texture of a picture, uploaded when new or changed; white for none or no pixels.
+    GLuint TextureId(const TexturePtr& t, bool* hasAlpha = nullptr) {
+        if (hasAlpha) *hasAlpha = false;
+        if (!t || !t->hasPixels() || t->width() <= 0 || t->height() <= 0) return white;
+        GpuTexture& g = textures[t.get()];
+        if (g.source.lock() != t) {
+            // A new picture, or a dead one's address taken again.
+            if (g.id) glDeleteTextures(1, &g.id);
+            g = {};
+            g.source = t;
+        }
+        if (!g.id) glGenTextures(1, &g.id);
+        if (g.revision != t->revision()) {
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t->pixels().data());
+            bool point = t->filterMode == Texture::FilterMode::Point;
+            GLint wrap = t->wrapMode == Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            g.hasAlpha = false;
+            const auto& px = t->pixels();
+            for (std::size_t i = 3; i < px.size(); i += 4)
+                if (px[i] < 255) {
+                    g.hasAlpha = true;
+                    break;
+                }
+            g.revision = t->revision();
+        }
+        if (hasAlpha) *hasAlpha = g.hasAlpha;
+        return g.id;
+    }
+
+    void ReleaseDeadTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    const Matrix4& WorldMatrix(const Transform* t) {
+        if (auto it = worldMatrices.find(t); it != worldMatrices.end()) return it->second;
+        Matrix4 local = Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        Matrix4 world = t->parent() ? WorldMatrix(t->parent()) * local : local;
+        return worldMatrices.emplace(t, world).first->second;
+    }
+
+    void SetCommon(const Matrix4& viewProjection, Color color, float lit, GLuint texture) {
+        const Program& p = *program;
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform4f(p.uColor, color.r, color.g, color.b, color.a);
+        glUniform1f(p.uLit, lit);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+
+    void DrawStream(const Matrix4& mvp, Color color, GLuint texture) {
+        if (stream.empty()) return;
+        SetCommon(mvp, color, 0, texture);
+        glBindVertexArray(streamVao);
+        // Streams are in world (or canvas) space already, with their uvs worked out.
+        for (int c = 0; c < 4; ++c) glVertexAttrib4f(GLuint(4 + c), c == 0, c == 1, c == 2, c == 3);
+        glVertexAttrib4f(8, 1, 1, 0, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.size() * sizeof(StreamVertex)), stream.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(stream.size()));
+        ++stats.drawCalls;
+        stats.triangles += int(stream.size() / 3);
+        glBindVertexArray(0);
+    }
+
+    void PushQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc, Vector2 ud,
+                  Color col) {
+        auto v = [&](Vector3 p, Vector2 uv) {
+            stream.push_back({p.x, p.y, p.z, 0, 0, -1, uv.x, uv.y, col.r, col.g, col.b, col.a});
+        };
+        v(a, ua);
+        v(b, ub);
+        v(c, uc);
+        v(a, ua);
+        v(c, uc);
+        v(d, ud);
+    }
+
+    bool SetUpCamera(const Camera& camera, float aspect) {
+        Vector3 pos = camera.position();
+        Quaternion rot = camera.rotation().Normalized();
+        Matrix4 view = Matrix4::View(pos, rot);
+        Matrix4 proj;
+        float n = std::max(camera.nearClipPlane, 0.001f), f = std::max(camera.farClipPlane, n + 0.01f);
+        if (camera.orthographic) {
+            float h = std::max(camera.orthographicSize, 0.001f);
+            proj = Matrix4::Orthographic(-h * aspect, h * aspect, -h, h, n, f);
+        } else {
+            proj = Matrix4::Perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, n, f);
+        }
+        viewProjection = proj * view;
+        // The planes straight from the matrix's rows: w + x, w - x, w + y, w - y, w + z, w - z.
+        for (int i = 0; i < 6; ++i) {
+            int axis = i / 2;
+            float sign = i % 2 == 0 ? 1.0f : -1.0f;
+            std::array<float, 4> pl{};
+            for (int c = 0; c < 4; ++c) pl[std::size_t(c)] = viewProjection.at(3, c) + sign * viewProjection.at(axis, c);
+            float n = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+            if (n > 1e-9f)
+                for (float& v : pl) v /= n;
+            frustum[std::size_t(i)] = pl;
+        }
+        cameraPosition = pos;
+        cameraRight = rot * Vector3::Right();
+        cameraUp = rot * Vector3::Up();
+        cameraForward = rot * Vector3::Forward();
+        cameraOrtho = camera.orthographic;
+        return true;
+    }
+
+    // Whether a unit shape placed by `model` may show: its bounding sphere meets the view.
+    bool Visible(const Matrix4& model) const {
+        Vector3 c = model.MultiplyPoint({0, 0, 0});
+        float r = 0;
+        for (int col = 0; col < 3; ++col) {
+            Vector3 axis{model.at(0, col), model.at(1, col), model.at(2, col)};
+            r = std::max(r, axis.Magnitude());
+        }
+        r *= 0.8661f;  // half the diagonal of the unit cube, times the longest axis
+        for (const auto& pl : frustum)
+            if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
+        return true;
+    }
+
+    float ViewDepth(Vector3 p) const { return Vector3::Dot(p - cameraPosition, cameraForward); }
+
+    void CollectRenderers(const RenderWorld& world, std::vector<Item>& opaque, std::vector<Item>& blended,
+                          std::vector<const RopeRenderer*>& ropes) {
+        for (Renderer* r : world.renderers()) {
+            if (!r) continue;
+            const Transform* at = r->transform();
+            MeshShape shape = MeshShape::Box;
+            Vector3 size = Vector3::One();
+            Color tint = Color::White();
+            bool sprite = false;
+            switch (r->kind()) {
+                case Renderer::Kind::Mesh: {
+                    auto* m = static_cast<MeshRenderer*>(r);
+                    shape = m->shape;
+                    size = m->size;
+                    break;
+                }
+                case Renderer::Kind::SkinnedMesh: {
+                    auto* m = static_cast<SkinnedMeshRenderer*>(r);
+                    shape = m->shape;
+                    size = m->size;
+                    if (Transform* bone = m->rootBone.get()) at = bone;
+                    break;
+                }
+                case Renderer::Kind::Sprite: {
+                    auto* s = static_cast<SpriteRenderer*>(r);
+                    shape = MeshShape::Quad;
+                    size = {s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1};
+                    tint = s->color;
+                    sprite = true;
+                    break;
+                }
+                case Renderer::Kind::Rope: ropes.push_back(static_cast<RopeRenderer*>(r)); continue;
+            }
+            Item item;
+            item.model = WorldMatrix(at) * Matrix4::Scale(size);
+            if (!Visible(item.model)) {
+                ++stats.culled;
+                continue;
+            }
+            float ratio = shape == MeshShape::Capsule ? std::fabs(size.y) / std::max(std::fabs(size.x), 1e-3f) : 0;
+            item.mesh = &Mesh(shape, ratio);
+            MaterialPtr mat = r->sharedMaterial();
+            item.material = mat.get();
+            item.color = mat ? Multiply(mat->color, tint) : tint;
+            if (sprite) {
+                auto* s = static_cast<SpriteRenderer*>(r);
+                TexturePtr pic = world.sprites().Find(s->sprite);
+                item.texture = pic ? pic : (mat ? mat->mainTexture : nullptr);
+            } else if (mat) {
+                item.texture = mat->mainTexture;
+            }
+            if (mat) {
+                item.uvScale = mat->mainTextureScale;
+                item.uvOffset = mat->mainTextureOffset;
+            }
+            bool texAlpha = false;
+            TextureId(item.texture, &texAlpha);
+            item.transparent = sprite || texAlpha || item.color.a < 0.999f;
+            // Sprites are flat pictures: lit, they would darken with the sun.
+            item.lit = !sprite && !(mat && mat->unlit);
+            item.order = r->sortingOrder;
+            item.viewDepth = ViewDepth(item.model.MultiplyPoint({0, 0, 0}));
+            (item.transparent ? blended : opaque).push_back(std::move(item));
+        }
+    }
+
+    static bool SameBatch(const Item& a, const Item& b) {
+        return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit;
+    }
+
+    // Draws items [from, to), all of one mesh, picture and lighting, in one instanced call.
+    void DrawBatch(const std::vector<Item>& items, std::size_t from, std::size_t to) {
+        const Item& first = items[from];
+        instances.clear();
+        for (std::size_t i = from; i < to; ++i) {
+            const Item& it = items[i];
+            Instance in;
+            std::copy(it.model.m.begin(), it.model.m.end(), in.model);
+            in.color[0] = it.color.r;
+            in.color[1] = it.color.g;
+            in.color[2] = it.color.b;
+            in.color[3] = it.color.a;
+            in.uv[0] = it.uvScale.x;
+            in.uv[1] = it.uvScale.y;
+            in.uv[2] = it.uvOffset.x;
+            in.uv[3] = it.uvOffset.y;
+            instances.push_back(in);
+        }
+        SetCommon(viewProjection, Color::White(), first.lit ? 1.0f : 0.0f, TextureId(first.texture));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+        glBindVertexArray(first.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(instances.size()));
+        glBindVertexArray(0);
+        ++stats.drawCalls;
+        stats.triangles += first.mesh->count / 3 * int(instances.size());
+        stats.worldItems += int(instances.size());
+    }
+
+    // Runs of alike items go in one call each.
+    void DrawItems(const std::vector<Item>& items) {
+        for (std::size_t from = 0; from < items.size();) {
+            std::size_t to = from + 1;
+            while (to < items.size() && SameBatch(items[from], items[to])) ++to;
+            DrawBatch(items, from, to);
+            from = to;
+        }
+    }
+
+    void DrawRope(const RopeRenderer& rope) {
+        std::vector<Vector3> pts = rope.WorldPoints();
+        if (pts.size() < 2) return;
+        MaterialPtr mat = rope.sharedMaterial();
+        Color color = mat ? Multiply(mat->color, rope.color) : rope.color;
+        stream.clear();
+        float along = 0;
+        float half = rope.width * 0.5f;
+        auto sideAt = [&](std::size_t i) {
+            Vector3 t = (pts[std::min(i + 1, pts.size() - 1)] - pts[i == 0 ? 0 : i - 1]).Normalized();
+            Vector3 toEye = cameraOrtho ? -cameraForward : (cameraPosition - pts[i]).Normalized();
+            Vector3 s = Vector3::Cross(t, toEye).Normalized();
+            if (s.SqrMagnitude() < 0.5f) s = cameraRight;
+            return s * half;
+        };
+        Vector2 scale = mat ? mat->mainTextureScale : Vector2{1, 1};
+        Vector2 offset = mat ? mat->mainTextureOffset : Vector2{0, 0};
+        auto uv = [&](float u, float v) { return Vector2{u * scale.x + offset.x, v * scale.y + offset.y}; };
+        Vector3 prevSide = sideAt(0);
+        for (std::size_t i = 1; i < pts.size(); ++i) {
+            float seg = Vector3::Distance(pts[i - 1], pts[i]);
+            Vector3 side = sideAt(i);
+            float v0 = along * rope.textureTiling, v1 = (along + seg) * rope.textureTiling;
+            PushQuad(pts[i - 1] - prevSide, pts[i - 1] + prevSide, pts[i] + side, pts[i] - side, uv(0, v0), uv(1, v0),
+                     uv(1, v1), uv(0, v1), Color::White());
+            along += seg;
+            prevSide = side;
+        }
+        // The offset is already in the stream's coordinates, so the draw adds none.
+        DrawStream(viewProjection, color, TextureId(mat ? mat->mainTexture : nullptr));
+        ++stats.worldItems;
+    }
+
+    void DrawParticles(const ParticleSystem& system) {
+        if (system.particleCount() == 0) return;
+        stream.clear();
+        for (const Particle& p : system.particles()) {
+            Vector3 c = system.WorldPosition(p);
+            Vector3 r = cameraRight * (p.size * 0.5f), u = cameraUp * (p.size * 0.5f);
+            PushQuad(c - r - u, c + r - u, c + r + u, c - r + u, {0, 0}, {1, 0}, {1, 1}, {0, 1}, p.color);
+        }
+        const Material* mat = system.material.get();
+        TexturePtr pic = mat && mat->mainTexture ? mat->mainTexture : softDisc;
+        DrawStream(viewProjection, mat ? mat->color : Color::White(), TextureId(pic));
+        ++stats.worldItems;
+    }
+
+    void DrawWorld(const RenderWorld& world, float aspect) {
+        Camera* camera = world.mainCamera();
+        if (!camera) return;
+        Color bg = camera->backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SetUpCamera(*camera, aspect);
+
+        std::vector<Item> opaque, blended;
+        std::vector<const RopeRenderer*> ropes;
+        CollectRenderers(world, opaque, blended, ropes);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        Use(opaqueProgram);
+        // Alike items together, each run near to far so the depth test spares what is behind.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.lit != b.lit) return a.lit < b.lit;
+            return a.viewDepth < b.viewDepth;
+        });
+        DrawItems(opaque);
+        // Rope pictures may have holes.
+        Use(blendProgram);
+        for (const RopeRenderer* rope : ropes) DrawRope(*rope);
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+            return a.order != b.order ? a.order < b.order : a.viewDepth > b.viewDepth;
+        });
+        // Back to front as sorted; neighbours that happen to be alike still share a call.
+        DrawItems(blended);
+        for (ParticleSystem* p : world.particleSystems())
+            if (p) DrawParticles(*p);
+        glDepthMask(GL_TRUE);
+    }
+
+    // --- the canvas: widgets over the world, in root space (canvas pixels from the centre, y up)
+
+    // Quads of one picture are gathered and drawn together; a new picture draws what is gathered.
+    GLuint canvasTexture = 0;
+    Matrix4 canvasProjection;
+
+    void FlushCanvas() {
+        if (!stream.empty()) DrawStream(canvasProjection, Color::White(), canvasTexture);
+        stream.clear();
+    }
+
+    void UseCanvasTexture(GLuint id) {
+        if (id != canvasTexture) FlushCanvas();
+        canvasTexture = id;
+    }
+
+    void PushCanvasVertex(const Widget& w, Vector2 local, Vector2 uv, Color c) {
+        Vector2 p = w.ToRoot(local);
+        stream.push_back({p.x, p.y, 0, 0, 0, -1, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+
+    // A rectangle of the widget's own space with its uv rectangle, as two triangles.
+    void PushCanvasRect(const Widget& w, WidgetRect r, WidgetRect uv, Color c) {
+        Vector2 lb{r.xMin, r.yMin}, lt{r.xMin, r.yMax}, rt{r.xMax, r.yMax}, rb{r.xMax, r.yMin};
+        Vector2 ub{uv.xMin, uv.yMin}, ut{uv.xMin, uv.yMax}, vt{uv.xMax, uv.yMax}, vb{uv.xMax, uv.yMin};
+        PushCanvasVertex(w, lb, ub, c);
+        PushCanvasVertex(w, lt, ut, c);
+        PushCanvasVertex(w, rt, vt, c);
+        PushCanvasVertex(w, lb, ub, c);
+        PushCanvasVertex(w, rt, vt, c);
+        PushCanvasVertex(w, rb, vb, c);
+    }
+
+    void DrawSprite(const RenderWorld& world, const UISprite& s, float alpha) {
+        float fill = Clamp01(s.fillAmount);
+        if (fill <= 0) return;
+        UseCanvasTexture(TextureId(world.sprites().Find(s.spriteName)));
+        Color c = s.color;
+        c.a *= alpha;
+        WidgetRect r = s.LocalRect();
+        WidgetRect uv{0, 0, 1, 1};
+        auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+        switch (s.fillDirection) {
+            case FillDirection::Horizontal:
+                if (s.invertFill) {
+                    r.xMin = lerp(r.xMax, r.xMin, fill);
+                    uv.xMin = 1 - fill;
+                } else {
+                    r.xMax = lerp(r.xMin, r.xMax, fill);
+                    uv.xMax = fill;
+                }
+                PushCanvasRect(s, r, uv, c);
+                break;
+            case FillDirection::Vertical:
+                if (s.invertFill) {
+                    r.yMin = lerp(r.yMax, r.yMin, fill);
+                    uv.yMin = 1 - fill;
+                } else {
+                    r.yMax = lerp(r.yMin, r.yMax, fill);
+                    uv.yMax = fill;
+                }
+                PushCanvasRect(s, r, uv, c);
+                break;
+            case FillDirection::Radial360: {
+                if (fill >= 1) {
+                    PushCanvasRect(s, r, uv, c);
+                    break;
+                }
+                // A fan from the centre, from the top round clockwise (counter-clockwise when
+                // inverted), each ray ending on the rectangle's edge.
+                auto edge = [&](float angle) {
+                    float dx = std::sin(angle) * (s.invertFill ? -1.0f : 1.0f), dy = std::cos(angle);
+                    float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+                    return Vector2{0.5f + dx * k, 0.5f + dy * k};
+                };
+                auto place = [&](Vector2 t) { return Vector2{lerp(r.xMin, r.xMax, t.x), lerp(r.yMin, r.yMax, t.y)}; };
+                int steps = std::max(1, int(std::ceil(fill * 32)));
+                Vector2 prev = edge(0);
+                for (int i = 1; i <= steps; ++i) {
+                    Vector2 next = edge(2 * kPi * fill * float(i) / float(steps));
+                    PushCanvasVertex(s, place({0.5f, 0.5f}), {0.5f, 0.5f}, c);
+                    PushCanvasVertex(s, place(prev), prev, c);
+                    PushCanvasVertex(s, place(next), next, c);
+                    prev = next;
+                }
+                break;
+            }
+        }
+        ++stats.widgets;
+    }
+
+    void DrawLabel(const Label& l, float alpha) {
+        if (!text || l.text.empty()) return;
+        float scale = std::max(letterbox.scale(), 0.05f);
+        TextRenderer::Align align = l.alignment == TextAlignment::Left    ? TextRenderer::Align::Left
+                                    : l.alignment == TextAlignment::Right ? TextRenderer::Align::Right
+                                                                          : TextRenderer::Align::Center;
+        // Drawn at the drawable's own pixel size, so text stays sharp in any window.
+        TexturePtr pic = text->Render(l.text, int(std::lround(float(l.fontSize) * scale)), align);
+        if (!pic) return;
+        UseCanvasTexture(TextureId(pic));
+        float w = float(pic->width()) / scale, h = float(pic->height()) / scale;
+        WidgetRect r = l.LocalRect();
+        Vector2 mid = r.center();
+        float x0 = l.alignment == TextAlignment::Left    ? r.xMin
+                   : l.alignment == TextAlignment::Right ? r.xMax - w
+                                                         : mid.x - w * 0.5f;
+        float y0 = mid.y - h * 0.5f;
+        Color c = l.color;
+        c.a *= alpha;
+        PushCanvasRect(l, {x0, y0, x0 + w, y0 + h}, {0, 0, 1, 1}, c);
+        ++stats.widgets;
+    }
+
+    void DrawCanvas(const RenderWorld& world) {
+        if (world.uiRoots().empty()) return;
+        canvasProjection = Matrix4::Orthographic(-Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasWidth * 0.5f,
+                                                 -Letterbox::kCanvasHeight * 0.5f, Letterbox::kCanvasHeight * 0.5f,
+                                                 -1, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Use(blendProgram);
+        stream.clear();
+        canvasTexture = 0;
+        for (UIRoot* root : world.uiRoots()) {
+            if (!root) continue;
+            for (Widget* w : root->DrawList()) {
+                float alpha = w->FinalAlpha();
+                if (alpha <= 0.001f) continue;
+                if (auto* s = dynamic_cast<UISprite*>(w)) DrawSprite(world, *s, alpha);
+                else if (auto* l = dynamic_cast<Label*>(w)) DrawLabel(*l, alpha);
+            }
+        }
+        FlushCanvas();
+        glDepthMask(GL_TRUE);
+    }
+};
+
+GlesRenderBackend::GlesRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlesRenderBackend::~GlesRenderBackend() {
+    if (impl_ && impl_->context) impl_->context->MakeCurrent();
+}
+
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(GlesContext& context) {
+    auto impl = std::make_unique<Impl>();
+    impl->context = &context;
+    context.MakeCurrent();
+    if (!impl->Build()) return nullptr;
+    return std::unique_ptr<GlesRenderBackend>(new GlesRenderBackend(std::move(impl)));
+}
+
+void GlesRenderBackend::Draw(const RenderWorld& world) {
+    auto start = std::chrono::steady_clock::now();
+    Impl& d = *impl_;
+    d.stats = {};
+    d.worldMatrices.clear();
+    int w = 0, h = 0;
+    d.context->DrawableSize(w, h);
+    d.letterbox.Resize(w, h);
+    ViewportRect vp = d.letterbox.viewport();
+
+    d.program = nullptr;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // GL counts rows from the bottom.
+    int glY = h - (vp.y + vp.height);
+    glViewport(vp.x, glY, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, glY, vp.width, vp.height);
+    d.DrawWorld(world, float(vp.width) / float(std::max(vp.height, 1)));
+    d.DrawCanvas(world);
+    glDisable(GL_SCISSOR_TEST);
+
+    d.ReleaseDeadTextures();
+    if (d.text) d.text->EndFrame();
+    ++d.frames;
+    d.stats.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+const RenderStats& GlesRenderBackend::stats() const { return impl_->stats; }
+const Letterbox& GlesRenderBackend::letterbox() const { return impl_->letterbox; }
+TextRenderer* GlesRenderBackend::text() { return impl_->text.get(); }
+std::uint64_t GlesRenderBackend::frames() const { return impl_->frames; }
+
+void GlesRenderBackend::Finish() const { glFinish(); }
+
+Image GlesRenderBackend::ReadPixels() const {
+    Image img;
+    impl_->context->DrawableSize(img.width, img.height);
+    if (img.width <= 0 || img.height <= 0) return {};
+    std::vector<std::uint8_t> bottomFirst(std::size_t(img.width) * std::size_t(img.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+    img.rgba.resize(bottomFirst.size());
+    std::size_t row = std::size_t(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(bottomFirst.data() + std::size_t(img.height - 1 - y) * row, row, img.rgba.data() + std::size_t(y) * row);
+    // The picture is opaque whatever the blending left in the alpha channel.
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace vantrell

@@ -1,0 +1,57 @@
+#pragma once
+// Draws the RenderWorld with OpenGL ES 3 into the current context's drawable: the 720 x 1280
+// portrait canvas letterboxed into whatever size the drawable has, the world through the main
+// camera (meshes lit by one fixed sun, then sprites, ropes and particles blended back to front),
+// then the widgets of every live canvas on top, labels through the TextRenderer.
+//
+// Geometry is built once per shape; textures are uploaded on first use and again whenever their
+// pixels change, and let go once no material holds them.
+#include <memory>
+
+#include "engine/render/Letterbox.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderBackend.h"
+
+namespace vantrell {
+
+class GlesContext;
+class TextRenderer;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    // Renderers and particle systems drawn, widgets drawn.
+    int worldItems = 0;
+    int widgets = 0;
+    // Renderers left out because they lay outside the view.
+    int culled = 0;
+    // CPU time spent in Draw, milliseconds (the GPU may still be working when it returns).
+    double cpuMilliseconds = 0;
+};
+
+class GlesRenderBackend final : public RenderBackend {
+public:
+    // None, with an error line, when the shaders do not build. The context must be current.
+    static std::unique_ptr<GlesRenderBackend> Create(GlesContext& context);
+    ~GlesRenderBackend() override;
+
+    void Draw(const RenderWorld& world) override;
+
+    // Of the last Draw.
+    const RenderStats& stats() const;
+    const Letterbox& letterbox() const;
+    // The drawable's picture as drawn so far (call before swapping), rows from the top.
+    Image ReadPixels() const;
+    // Waits until the GPU has finished what was asked of it (for timing).
+    void Finish() const;
+    // The labels' font; none when it could not be opened (labels are then skipped).
+    TextRenderer* text();
+    std::uint64_t frames() const;
+
+private:
+    struct Impl;
+    explicit GlesRenderBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantrell

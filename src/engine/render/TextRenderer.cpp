@@ -1,0 +1,116 @@
+#include "engine/render/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace vantrell {
+
+namespace {
+
+// Decodes one code point; malformed bytes come out as U+FFFD, one byte at a time.
+std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    auto b = [&](std::size_t k) { return std::uint8_t(s[k]); };
+    std::uint8_t c = b(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra <= 0 || i + std::size_t(extra) >= s.size()) {
+        ++i;
+        return extra == 0 ? c : 0xFFFD;
+    }
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        std::uint8_t cc = b(i + std::size_t(k));
+        if ((cc >> 6) != 0x2) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += std::size_t(extra) + 1;
+    return cp;
+}
+
+}  // namespace
+
+std::unique_ptr<TextRenderer> TextRenderer::Open(const std::string& fontFile, int faceIndex) {
+    std::unique_ptr<TextRenderer> t(new TextRenderer());
+    if (TTF_Init() != 0) {
+        Log::Errorf("Text: cannot start the font library: {}", TTF_GetError());
+        return nullptr;
+    }
+    t->ownsTtf_ = true;
+    t->font_ = TTF_OpenFontIndex(fontFile.c_str(), 24, faceIndex);
+    if (!t->font_) {
+        Log::Errorf("Text: cannot open the font \"{}\": {}", fontFile, TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(static_cast<TTF_Font*>(t->font_), TTF_HINTING_LIGHT);
+    return t;
+}
+
+TextRenderer::~TextRenderer() {
+    cache_.clear();
+    if (font_) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    if (ownsTtf_) TTF_Quit();
+}
+
+bool TextRenderer::HasGlyphs(std::string_view utf8) const {
+    auto* font = static_cast<TTF_Font*>(font_);
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::uint32_t cp = NextCodePoint(utf8, i);
+        if (cp == '\n' || cp == '\r') continue;
+        if (cp == 0xFFFD || !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+
+TexturePtr TextRenderer::Render(std::string_view utf8, int pixelSize, Align align) {
+    if (utf8.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto key = std::make_tuple(std::string(utf8), pixelSize, int(align));
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    auto* font = static_cast<TTF_Font*>(font_);
+    // Once per text and size, as a text is drawn anew only when it changes.
+    if (!HasGlyphs(utf8)) Log::Warningf("Text: the font has no glyph for part of \"{}\"", utf8);
+    TTF_SetFontSize(font, pixelSize);
+    TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    std::string text(utf8);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    if (!drawn) {
+        Log::Warningf("Text: cannot draw \"{}\": {}", text, TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return nullptr;
+    auto tex = Texture::Create("text:" + text, rgba->w, rgba->h);
+    tex->wrapMode = Texture::WrapMode::Clamp;
+    std::vector<std::uint8_t> pixels(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(pixels.data() + std::size_t(y) * std::size_t(rgba->w) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+                    std::size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    tex->SetPixels(std::move(pixels));
+    cache_[key] = {tex, frame_};
+    return tex;
+}
+
+void TextRenderer::EndFrame(int frames) {
+    ++frame_;
+    std::erase_if(cache_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > std::uint64_t(frames); });
+}
+
+}  // namespace vantrell

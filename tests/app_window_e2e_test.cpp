@@ -1,0 +1,175 @@
+// The desktop game the way a person runs it: a real window under a virtual X server, the
+// script's presses arriving as the window's own mouse events, and the offscreen screenshot mode.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "JsonLine.h"
+#include "engine/render/PngFile.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() / fmt::format("vantrell-window-{}-{}", getpid(), counter++);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name) << text;
+        return *this / name;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');) {
+        fs::path p = fs::path(d) / program;
+        if (!d.empty() && access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
+}
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs `argv` with the sound on SDL's dummy driver and leak reports limited to our own code.
+Result Spawn(const TempDir& dir, std::vector<std::string> all) {
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::path suppressions = fs::path(VANTRELL_TEST_DATA).parent_path().parent_path() / "script" / "lsan.supp";
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy",
+                                 "LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0"};
+    for (char** e = environ; *e; ++e) {
+        std::string_view v(*e);
+        if (!v.starts_with("SDL_AUDIODRIVER=") && !v.starts_with("LSAN_OPTIONS=")) env.emplace_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = ReadFile(outPath);
+    r.err = ReadFile(errPath);
+    return r;
+}
+
+std::vector<jsonline::Fields> ReadTrace(const std::string& path) {
+    std::istringstream lines(ReadFile(path));
+    std::vector<jsonline::Fields> events;
+    for (std::string line; std::getline(lines, line);) {
+        auto f = jsonline::Parse(line);
+        EXPECT_TRUE(f) << "not one JSON object: " << line;
+        if (f) events.push_back(*f);
+    }
+    return events;
+}
+
+}  // namespace
+
+TEST(WindowRun, ScriptedRunThroughRealMouseEventsUnderXvfb) {
+    std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    std::string script = dir.Write("run.txt",
+                                   "0.3 press 360 640\n"
+                                   "0.8 release\n"
+                                   "1.0 tap 100 100\n"
+                                   "1.5 quit\n");
+    std::string trace = dir / "trace.jsonl";
+    Result r = Spawn(dir, {xvfb, "-a", VANTRELL_BINARY, "--script", script, "--trace", trace, "--seed", "5",
+                         "--data-dir", dir / "data"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("window: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stopped at the script's quit"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
+
+    auto events = ReadTrace(trace);
+    bool opened = false, shown = false;
+    long lastFrame = 0;
+    for (auto& e : events) {
+        std::string text = jsonline::Get(e, "text");
+        opened = opened || text.starts_with("Window: ");
+        shown = shown || text.starts_with("Window: first frame shown");
+        lastFrame = std::max(lastFrame, std::stol(jsonline::Get(e, "frame")));
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(shown);
+    // Game time is real time in the window, paced to 60 frames a second.
+    EXPECT_LE(lastFrame, 100);
+}
+
+TEST(WindowRun, HeadlessScreenshotWritesTheFrameAtTheAskedSecond) {
+    TempDir dir;
+    std::string png = dir / "shot.png";
+    Result r = Spawn(dir, {VANTRELL_BINARY, "--headless", "--screenshot", png, "--at", "0.5", "--size", "180x320",
+                         "--seed", "1", "--data-dir", dir / "data"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("screenshot: " + png + " (180x320, frame 30 at 0.500 s)"), std::string::npos) << r.out;
+    vantrell::Image img = vantrell::PngFile::Read(png);
+    EXPECT_EQ(img.width, 180);
+    EXPECT_EQ(img.height, 320);
+
+    // A run that ends first takes no picture, and says so.
+    r = Spawn(dir, {VANTRELL_BINARY, "--headless", "--screenshot", dir / "late.png", "--at", "5", "--duration", "1",
+                  "--data-dir", dir / "data"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("the run ended before game second 5; no picture was taken"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+}
+
+TEST(WindowRun, BenchRenderReportsTheShareOfTheFrameBudget) {
+    TempDir dir;
+    Result r = Spawn(dir, {VANTRELL_BINARY, "--bench-render", "--at", "0.2", "--size", "180x320", "--data-dir",
+                         dir / "data"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("render: 180x320 on "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("% of the 16.7 ms budget"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("draw calls"), std::string::npos) << r.out;
+}
