@@ -9,6 +9,7 @@
 #include "scenes/Background.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/ToolEffects.h"
 
 namespace vantrell {
 
@@ -23,6 +24,8 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     BuildViews(world);
     BuildAtmosphere(world);
     WireGameController(world);
+    // After the face's templates and the character's rig, whose templates it completes.
+    BuildToolEffects(world);
 }
 
 void WireGameController(MainWorld& world) {
