@@ -1,6 +1,6 @@
 // Settled here:
 // - Every coin effect rises and shrinks away (CoinAni on the player's coin template).
-// - The burst of a breaking Gold2 block and the bomb's three shards pop up spinning
+// - The burst of a breaking Gold2 block and two of the bomb's shards pop up spinning
 //   (ExploreAni, each with its own body).
 // - The reward a Gold2 block leaves behind shakes a moment after it shows (ShakeAni).
 // - Each tool and heart pickup's look carries its idle animation and flies to the HUD when taken
@@ -136,7 +136,9 @@ void BuildToolEffects(MainWorld& world) {
             if (!pickup) continue;
             AddPickupLooks(pickup);
             if (pickup->tag == "Tool_Bomb")
-                for (int i : {0, 1, 3})
+                // Two of the three shards spin away: with the pickup sound that fills the three
+                // effect channels, so none cuts another off.
+                for (int i : {0, 1})
                     if (Transform* shard = pickup->transform()->GetChild(i)) MakeExplodingPiece(shard->gameObject());
         }
         for (auto& ref : path->toolCombineList)
