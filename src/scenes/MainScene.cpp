@@ -11,6 +11,7 @@
 #include "scenes/MainSceneValues.h"
 #include "scenes/PathTemplates.h"
 #include "scenes/PlayerRig.h"
+#include "scenes/ToolEffects.h"
 
 namespace vantrell {
 
@@ -27,6 +28,8 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     BuildViews(world);
     BuildAtmosphere(world);
     WireGameController(world);
+    // After the face's templates and the character's rig, whose templates it completes.
+    BuildToolEffects(world);
 }
 
 void WireGameController(MainWorld& world) {
