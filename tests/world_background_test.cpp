@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,7 +12,9 @@
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "data/GameData.h"
 #include "game/GameController.h"
+#include "scenes/AudioPlayerObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -366,6 +369,20 @@ TEST(Landscape, MountainsRepeatWithoutEndOverALongDescent) {
 // which stays once the sky has stopped. Each effect goes on and off once, at its band.
 TEST(Landscape, EachSkyBandSwitchesItsWeatherOnce) {
     LandscapeRun run(background::kDefaultMetresPerGroup);
+    // The keeper (sound on, as for a new player) and the audio player the winds are heard on.
+    GameObject* dataObj = run.e.CreateObject("GameData");
+    dataObj->SetActive(false);
+    dataObj->AddComponent<GameData>()->isTest = true;
+    dataObj->SetActive(true);
+    GameObject* audioObj = run.e.CreateObject("AudioManager");
+    audioObj->SetActive(false);
+    BuildAudioPlayer(audioObj);
+    audioObj->SetActive(true);
+    std::vector<std::string> winds;
+    run.e.trace.Add(&winds, [&](const TraceEvent& t) {
+        if (t.kind == "sound" && std::get<std::string>(*t.Find("channel")) == "wind")
+            winds.push_back(std::get<std::string>(*t.Find("effect")) + " " + std::get<std::string>(*t.Find("action")));
+    });
     GameObject* gcObj = run.e.CreateObject("GameController");
     gcObj->SetActive(false);
     auto* gc = gcObj->AddComponent<GameController>();
@@ -406,4 +423,9 @@ TEST(Landscape, EachSkyBandSwitchesItsWeatherOnce) {
     EXPECT_FALSE(run.bg->isCanSunMove);
     EXPECT_EQ(run.Layer(4)->childCount(), 2);
     EXPECT_LE(run.CoveredDownTo(4), -background::kViewHalfHeight) << "the last band fills the view";
+    // Each band's wind loop starts or stops once: one wind channel, the rising wind three times,
+    // then the falling wind, which the last band starts again and keeps.
+    EXPECT_EQ(winds, (std::vector<std::string>{"Wind_Up play", "Wind_Up pause", "Wind_Up play", "Wind_Up pause",
+                                               "Wind_Up play", "Wind_Up pause", "Wind_Down play", "Wind_Down pause",
+                                               "Wind_Down play"}));
 }

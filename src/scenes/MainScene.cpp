@@ -9,6 +9,8 @@
 #include "scenes/Background.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/PathTemplates.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -16,7 +18,9 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     MainWorld world(engine, options);
     BuildSkinTextures(world);
     BuildWorld(world);
-    BuildBackground(engine, world.background);
+    // The landscape's strips are sized for the height of the face's groups.
+    BuildBackground(engine, world.background,
+                    pathscene::kSegmentHeight * float(world.pathGenerator->GetComponent<GeneratePath>()->everyGroupNum));
     BuildRope(world);
     BuildCharacter(world);
     BuildCameras(world);

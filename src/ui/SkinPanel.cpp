@@ -6,6 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/GameData.h"
+#include "data/SlashList.h"
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
@@ -69,6 +70,11 @@ void SkinPanel::Start() {
 
     BuildCells(false);
     BuildCells(true);
+
+    if (data)
+        Log::Infof("SkinPanel: {} diamonds; cloths owned {}, cloth {} worn; ropes owned {}, rope {} used",
+                   data->CoinAllNum(), SlashList::Join(*clothLockInfoList), currentSelectClothId,
+                   SlashList::Join(*ropeLockInfoList), currentSelectRopeId);
 }
 
 void SkinPanel::OnEnable() {

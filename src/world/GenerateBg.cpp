@@ -2,6 +2,7 @@
 
 #include "data/StringManager.h"
 #include "engine/scene/Engine.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -9,7 +10,10 @@ namespace vantrell {
 
 void GenerateBg::Awake() { instance = this; }
 
-void GenerateBg::Start() {}
+void GenerateBg::Start() {
+    // Stages follow the themes of the building face.
+    if (GeneratePath* path = GeneratePath::Instance()) everyStageNum = path->everyThemeGroupNum;
+}
 
 void GenerateBg::Update() {
     if (!isCanMove) return;
