@@ -32,7 +32,8 @@ struct Launch {
                                     const std::string& field) const {
         std::vector<std::string> out;
         for (auto& e : trace)
-            if (jsonline::Get(e, "ev") == ev && jsonline::Get(e, key) == keyValue) out.push_back(jsonline::Get(e, field));
+            if (jsonline::Get(e, "ev") == ev && jsonline::Get(e, key) == keyValue)
+                out.push_back(jsonline::Get(e, field));
         return out;
     }
     std::vector<std::string> Stored(const std::string& key) const { return Values("store", "key", key, "value"); }
@@ -57,8 +58,9 @@ protected:
         std::string scriptPath = (dir / (name + ".txt")).string();
         std::string tracePath = (dir / (name + ".jsonl")).string();
         std::ofstream(scriptPath) << script;
-        std::vector<std::string> args{VANTRELL_BINARY, "--headless", "--script", scriptPath, "--native", "script",
-                                      "--seed", "3", "--trace", tracePath, "--data-dir", (dir / "data").string()};
+        std::vector<std::string> args{VANTRELL_BINARY, "--headless", "--script",   scriptPath,
+                                      "--native",      "script",     "--seed",     "3",
+                                      "--trace",       tracePath,    "--data-dir", (dir / "data").string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

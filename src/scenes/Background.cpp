@@ -66,7 +66,8 @@ struct Looks {
     MaterialPtr far = Material::Create("BgFar", kFarColor);
     std::array<MaterialPtr, kSkyPieceCount> sky;
     Looks() {
-        for (int i = 0; i < kSkyPieceCount; ++i) sky[std::size_t(i)] = Material::Create(fmt::format("BgSky{}", i + 1), kSkyColors[std::size_t(i)]);
+        for (int i = 0; i < kSkyPieceCount; ++i)
+            sky[std::size_t(i)] = Material::Create(fmt::format("BgSky{}", i + 1), kSkyColors[std::size_t(i)]);
     }
 };
 
@@ -141,8 +142,8 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
 
     Looks looks;
     float stageMetres = float(kGroupsPerStage) * metresPerGroup;
-    const std::array<float, 5> fractions{bg->speed1_sensity, bg->speed2_sensity, bg->speed3_sensity,
-                                         bg->speed4_sensity, bg->speed5_sensity};
+    const std::array<float, 5> fractions{bg->speed1_sensity, bg->speed2_sensity, bg->speed3_sensity, bg->speed4_sensity,
+                                         bg->speed5_sensity};
     std::array<Transform*, 5> layers{};
     for (int k = 0; k < 5; ++k) {
         GameObject* root = e.CreateObject(fmt::format("Speed{}", k + 1), rootT);
@@ -169,25 +170,24 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
         return stagePieces;
     };
 
-    bg->smallCloundList = strip(1, "SmallCloud", kSmallCloudStartPieces, kSmallCloudStagePieces,
-                                [&](GameObject* p, float h, int) {
-                                    Scatter(e, p, h, kSmallCloudSpots, "Cloud", MeshShape::Quad,
-                                            {kSmallCloudSize.x, kSmallCloudSize.y, 1}, looks.smallCloud);
-                                });
-    bg->bigMountineList = strip(2, "Mountain", kMountainStartPieces, kMountainStagePieces,
-                                [&](GameObject* p, float h, int) {
-                                    Scatter(e, p, h, kPeakSpots, "Peak", MeshShape::Cone, kPeakSize, looks.mountain);
-                                    for (Transform* peak : p->transform()->children())
-                                        Look(e, peak, "Snow", MeshShape::Cone, {0, kPeakSize.y * 0.5f, -1}, kSnowSize,
-                                             looks.snow);
-                                    // Where the next mountain hangs.
-                                    e.CreateObject("sign", p->transform())->transform()->SetLocalPosition({0, -h, 0});
-                                });
-    bg->bigCloudList = strip(3, "BigCloud", kBigCloudStartPieces, kBigCloudStagePieces,
-                             [&](GameObject* p, float h, int) {
-                                 Scatter(e, p, h, kBigCloudSpots, "Cloud", MeshShape::Quad,
-                                         {kBigCloudSize.x, kBigCloudSize.y, 1}, looks.bigCloud);
-                             });
+    bg->smallCloundList =
+        strip(1, "SmallCloud", kSmallCloudStartPieces, kSmallCloudStagePieces, [&](GameObject* p, float h, int) {
+            Scatter(e, p, h, kSmallCloudSpots, "Cloud", MeshShape::Quad, {kSmallCloudSize.x, kSmallCloudSize.y, 1},
+                    looks.smallCloud);
+        });
+    bg->bigMountineList =
+        strip(2, "Mountain", kMountainStartPieces, kMountainStagePieces, [&](GameObject* p, float h, int) {
+            Scatter(e, p, h, kPeakSpots, "Peak", MeshShape::Cone, kPeakSize, looks.mountain);
+            for (Transform* peak : p->transform()->children())
+                Look(e, peak, "Snow", MeshShape::Cone, {0, kPeakSize.y * 0.5f, -1}, kSnowSize, looks.snow);
+            // Where the next mountain hangs.
+            e.CreateObject("sign", p->transform())->transform()->SetLocalPosition({0, -h, 0});
+        });
+    bg->bigCloudList =
+        strip(3, "BigCloud", kBigCloudStartPieces, kBigCloudStagePieces, [&](GameObject* p, float h, int) {
+            Scatter(e, p, h, kBigCloudSpots, "Cloud", MeshShape::Quad, {kBigCloudSize.x, kBigCloudSize.y, 1},
+                    looks.bigCloud);
+        });
     bg->bigBgList = strip(5, "BigBg", kFarStartPieces, kFarStagePieces, [&](GameObject* p, float h, int j) {
         if (j == 0) {
             p->name = "Sun";

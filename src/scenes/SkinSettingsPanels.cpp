@@ -292,8 +292,8 @@ GameObject* BuildSkinPanel(Engine& e, Transform* uiRoot) {
     Text(e, "Text", popT, {0, 110}, kPopText, 40, kDepthPop + 2);
     Sprite(e, "Diamond", popT, {-50, 20}, {64, 64}, "BagPanel_diamond", kDepthPop + 2);
     skin->vedioCoinNumLb = Text(e, "VedioCoinNum", popT, {40, 20}, "X500", 40, kDepthPop + 2);
-    UISprite* watch = Sprite(e, "PopVedioGetCoinBtn", popT, kPopWatchAt, kPopWatchSize, "BagPanel_videoBtn",
-                             kDepthPop + 2);
+    UISprite* watch =
+        Sprite(e, "PopVedioGetCoinBtn", popT, kPopWatchAt, kPopWatchSize, "BagPanel_videoBtn", kDepthPop + 2);
     Text(e, "Text", watch->transform(), {0, 0}, kPopWatchText, 34, kDepthPop + 3);
     ButtonOf(watch, skin, &SkinPanel::OnClickPopVedioGetCoinBtn);
     ButtonOf(Sprite(e, "ClosePopBtn", popT, kPopCloseAt, {80, 80}, "common_close", kDepthPop + 2), skin,

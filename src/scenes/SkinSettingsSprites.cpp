@@ -54,8 +54,12 @@ TexturePtr Paint(std::string name, F&& colorAt) {
     return t;
 }
 
-bool InBox(float u, float v, float u0, float v0, float u1, float v1) { return u >= u0 && u <= u1 && v >= v0 && v <= v1; }
-bool InDisc(float u, float v, float cu, float cv, float r) { return (u - cu) * (u - cu) + (v - cv) * (v - cv) <= r * r; }
+bool InBox(float u, float v, float u0, float v0, float u1, float v1) {
+    return u >= u0 && u <= u1 && v >= v0 && v <= v1;
+}
+bool InDisc(float u, float v, float cu, float cv, float r) {
+    return (u - cu) * (u - cu) + (v - cv) * (v - cv) <= r * r;
+}
 // Within `half` of the segment from (u0, v0) to (u1, v1).
 bool NearLine(float u, float v, float u0, float v0, float u1, float v1, float half) {
     float du = u1 - u0, dv = v1 - v0;
@@ -95,7 +99,8 @@ TexturePtr ClothIcon(int cloth) {
 TexturePtr RopeIcon(int rope) {
     using namespace mainscene;
     bool textured = rope < kRopeTextureCount;
-    Color a = textured ? kRopeTextureColors[std::size_t(rope)][0] : kRopeColors[std::size_t(rope - kRopeTextureCount) % kRopeColors.size()];
+    Color a = textured ? kRopeTextureColors[std::size_t(rope)][0]
+                       : kRopeColors[std::size_t(rope - kRopeTextureCount) % kRopeColors.size()];
     Color b = textured ? kRopeTextureColors[std::size_t(rope)][1] : a;
     return Paint(fmt::format("BagPanel_rope{}", rope), [&](float u, float v) {
         if (!NearLine(u, v, 0.15f, 0.85f, 0.85f, 0.15f, 0.09f)) return Color::Clear();
@@ -114,7 +119,8 @@ TexturePtr Lock(std::string name) {
 TexturePtr Check(std::string name) {
     return Paint(std::move(name), [](float u, float v) {
         if (!InDisc(u, v, 0.5f, 0.5f, 0.46f)) return Color::Clear();
-        bool tick = NearLine(u, v, 0.27f, 0.52f, 0.44f, 0.7f, 0.06f) || NearLine(u, v, 0.44f, 0.7f, 0.75f, 0.32f, 0.06f);
+        bool tick =
+            NearLine(u, v, 0.27f, 0.52f, 0.44f, 0.7f, 0.06f) || NearLine(u, v, 0.44f, 0.7f, 0.75f, 0.32f, 0.06f);
         return tick ? Color::White() : kEquip;
     });
 }
