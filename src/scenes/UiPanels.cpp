@@ -37,7 +37,6 @@ constexpr Color kClear{0, 0, 0, 0};
 // Panel depths: screens opened over another lie above it.
 constexpr int kBaseDepth = 1;
 constexpr int kOverDepth = 2;
-constexpr int kPopDepth = 3;
 constexpr int kSplashDepth = 20;
 constexpr int kCoverDepth = 30;
 
