@@ -12,6 +12,7 @@
 #include "scenes/PathTemplates.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/ToolEffects.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -19,7 +20,9 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     MainWorld world(engine, options);
     BuildSkinTextures(world);
     BuildWorld(world);
-    BuildBackground(engine, world.background);
+    // The landscape's strips are sized for the height of the face's groups.
+    BuildBackground(engine, world.background,
+                    pathscene::kSegmentHeight * float(world.pathGenerator->GetComponent<GeneratePath>()->everyGroupNum));
     BuildRope(world);
     BuildCharacter(world);
     BuildPathTemplates(engine, world.pathGenerator, world.buildingRoot->transform(), mainscene::kWallZ);
