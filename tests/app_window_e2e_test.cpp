@@ -123,12 +123,17 @@ TEST(WindowRun, ScriptedRunThroughRealMouseEventsUnderXvfb) {
                                    "1.0 tap 100 100\n"
                                    "1.5 quit\n");
     std::string trace = dir / "trace.jsonl";
+    std::string png = dir / "window.png";
     Result r = Spawn(dir, {xvfb, "-a", VANTRELL_BINARY, "--script", script, "--trace", trace, "--seed", "5",
-                         "--data-dir", dir / "data"});
+                           "--data-dir", dir / "data", "--size", "180x320", "--screenshot", png, "--at", "1.2"});
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("window: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("stopped at the script's quit"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stopped at the picture"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
+    // The window's own picture, at the window's size.
+    vantrell::Image img = vantrell::PngFile::Read(png);
+    EXPECT_EQ(img.width, 180);
+    EXPECT_EQ(img.height, 320);
 
     auto events = ReadTrace(trace);
     bool opened = false, shown = false;
