@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 
 #include "app/NumberText.h"
+#include "engine/core/Printable.h"
 
 namespace vantrell {
 
 namespace {
+
+constexpr double kMinFixedDt = 0.0001;
 
 // One flag: its name, the placeholder of its value (empty for a switch), its help line, and
 // what it does to the options. `apply` returns what is wrong with the value, or "".
@@ -20,8 +23,11 @@ struct Flag {
     std::function<std::string(AppOptions&, std::string_view)> apply;
 };
 
+// An argument as a message shows it: readable, and short however long it is.
+std::string Shown(std::string_view text) { return Printable(text, 40); }
+
 std::string NotANumber(std::string_view flag, std::string_view text, std::string_view kind) {
-    return fmt::format("{}: \"{}\" is not {}", flag, text, kind);
+    return fmt::format("{}: \"{}\" is not {}", flag, Shown(text), kind);
 }
 
 // Seconds as a finite number, positive unless zero is allowed.
@@ -29,7 +35,7 @@ std::string ReadSeconds(std::string_view flag, std::string_view text, bool allow
     auto v = ParseDecimal(text);
     if (!v) return NotANumber(flag, text, "a number of seconds");
     if (*v < 0 || (!allowZero && *v == 0))
-        return fmt::format("{}: {} must be {} 0", flag, text, allowZero ? "at least" : "more than");
+        return fmt::format("{}: {} must be {} 0", flag, Shown(text), allowZero ? "at least" : "more than");
     out = *v;
     return {};
 }
@@ -84,7 +90,10 @@ const std::vector<Flag>& Flags() {
          [](AppOptions& o, std::string_view v) {
              double s = 0;
              auto e = ReadSeconds("--fixed-dt", v, false, s);
-             if (e.empty() && s > 1) e = fmt::format("--fixed-dt: {} is longer than one second", v);
+             if (e.empty() && s > 1) e = fmt::format("--fixed-dt: {} is longer than one second", Shown(v));
+             // Shorter frames would make even a short run take for ever (and 1e-320 is 0 as a float).
+             if (e.empty() && s < kMinFixedDt)
+                 e = fmt::format("--fixed-dt: {} is shorter than {} s", Shown(v), kMinFixedDt);
              if (e.empty()) o.fixedDt = s;
              return e;
          }},
@@ -93,7 +102,7 @@ const std::vector<Flag>& Flags() {
          [](AppOptions& o, std::string_view v) {
              if (v == "script") o.native = NativeMode::Script;
              else if (v == "sim") o.native = NativeMode::Sim;
-             else return fmt::format("--native: \"{}\" is neither script nor sim", v);
+             else return fmt::format("--native: \"{}\" is neither script nor sim", Shown(v));
              return std::string();
          }},
         {"--lang", "CODE", "device language to report, e.g. zh or en",
@@ -102,7 +111,7 @@ const std::vector<Flag>& Flags() {
              for (char c : v)
                  good = good && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                                  c == '-' || c == '_');
-             if (!good) return fmt::format("--lang: \"{}\" is not a language code", v);
+             if (!good) return fmt::format("--lang: \"{}\" is not a language code", Shown(v));
              o.language = std::string(v);
              return std::string();
          }},
@@ -129,7 +138,7 @@ const std::vector<Flag>& Flags() {
              auto w = x == std::string_view::npos ? std::nullopt : ParseInteger(v.substr(0, x));
              auto h = x == std::string_view::npos ? std::nullopt : ParseInteger(v.substr(x + 1));
              if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
-                 return fmt::format("--size: \"{}\" is not WIDTHxHEIGHT in pixels, e.g. 720x1280", v);
+                 return fmt::format("--size: \"{}\" is not WIDTHxHEIGHT in pixels, e.g. 720x1280", Shown(v));
              o.width = int(*w);
              o.height = int(*h);
              return std::string();
@@ -174,8 +183,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         for (const Flag& f : Flags())
             if (f.name == name) flag = &f;
         if (!flag) {
-            if (arg.starts_with("-")) return fail(fmt::format("unknown option \"{}\" (see --help)", arg));
-            return fail(fmt::format("unexpected argument \"{}\" (see --help)", arg));
+            if (arg.starts_with("-")) return fail(fmt::format("unknown option \"{}\" (see --help)", Shown(arg)));
+            return fail(fmt::format("unexpected argument \"{}\" (see --help)", Shown(arg)));
         }
         if (!seen.insert(flag->name).second) return fail(fmt::format("{} is given twice", flag->name));
         std::string_view value;

@@ -8,12 +8,16 @@
 
 #include "app/AppOptions.h"
 #include "app/NumberText.h"
+#include "engine/core/Printable.h"
 
 namespace vantrell {
 
 namespace {
 
 constexpr int kMaxTouches = 10;
+
+// A word of the script as a message shows it: readable, and short however long the line.
+std::string Shown(std::string_view word) { return Printable(word, 40); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -62,8 +66,8 @@ std::string ReadPosition(std::string_view command, const std::vector<std::string
                            args.size(), args.size() == 1 ? "" : "s");
     auto x = ParseDecimal(args[0]);
     auto y = ParseDecimal(args[1]);
-    if (!x) return fmt::format("{}: x \"{}\" is not a number", command, args[0]);
-    if (!y) return fmt::format("{}: y \"{}\" is not a number", command, args[1]);
+    if (!x) return fmt::format("{}: x \"{}\" is not a number", command, Shown(args[0]));
+    if (!y) return fmt::format("{}: y \"{}\" is not a number", command, Shown(args[1]));
     if (*x < 0 || *x > AppOptions::kCanvasWidth || *y < 0 || *y > AppOptions::kCanvasHeight)
         return fmt::format("{}: ({}, {}) is outside the {} x {} canvas", command, args[0], args[1],
                            AppOptions::kCanvasWidth, AppOptions::kCanvasHeight);
@@ -73,7 +77,7 @@ std::string ReadPosition(std::string_view command, const std::vector<std::string
 
 std::string NoArguments(std::string_view command, const std::vector<std::string_view>& args) {
     if (args.empty()) return {};
-    return fmt::format("{} takes no arguments (found \"{}\")", command, args[0]);
+    return fmt::format("{} takes no arguments (found \"{}\")", command, Shown(args[0]));
 }
 
 // Reads the command and its arguments; returns what is wrong, or "".
@@ -83,7 +87,7 @@ std::string ReadCommand(std::string_view name, std::string_view rest, ScriptComm
         out.kind = Kind::Native;
         out.target = std::string(NextWord(rest));
         if (out.target.empty()) return "native needs a method name";
-        if (!IsMethodName(out.target)) return fmt::format("native: \"{}\" is not a method name", out.target);
+        if (!IsMethodName(out.target)) return fmt::format("native: \"{}\" is not a method name", Shown(out.target));
         out.arg = std::string(rest);
         return {};
     }
@@ -108,7 +112,7 @@ std::string ReadCommand(std::string_view name, std::string_view rest, ScriptComm
         out.kind = Kind::Touches;
         if (args.size() != 1) return "touches takes one whole number N";
         auto n = ParseInteger(args[0]);
-        if (!n) return fmt::format("touches: \"{}\" is not a whole number", args[0]);
+        if (!n) return fmt::format("touches: \"{}\" is not a whole number", Shown(args[0]));
         if (*n < 0 || *n > kMaxTouches) return fmt::format("touches: {} is not between 0 and {}", *n, kMaxTouches);
         out.touches = int(*n);
         return {};
@@ -120,11 +124,11 @@ std::string ReadCommand(std::string_view name, std::string_view rest, ScriptComm
         auto slash = path.find('/');
         if (slash == std::string_view::npos || slash == 0 || slash + 1 == path.size() ||
             path.find('/', slash + 1) != std::string_view::npos)
-            return fmt::format("click: \"{}\" is not Panel/ButtonName", path);
+            return fmt::format("click: \"{}\" is not Panel/ButtonName", Shown(path));
         out.target = std::string(path);
         return {};
     }
-    return fmt::format("unknown command \"{}\" (press, release, tap, touches, click, native, quit)", name);
+    return fmt::format("unknown command \"{}\" (press, release, tap, touches, click, native, quit)", Shown(name));
 }
 
 }  // namespace
@@ -149,12 +153,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (rest.empty()) continue;
         std::string_view timeWord = NextWord(rest);
         auto t = ParseDecimal(timeWord);
-        if (!t) return fault(fmt::format("\"{}\" is not a time in seconds", timeWord));
-        if (*t < 0) return fault(fmt::format("time {} is negative", timeWord));
+        if (!t) return fault(fmt::format("\"{}\" is not a time in seconds", Shown(timeWord)));
+        if (*t < 0) return fault(fmt::format("time {} is negative", Shown(timeWord)));
         if (*t < previous)
-            return fault(fmt::format("time {} is earlier than the line before ({})", timeWord, previous));
+            return fault(fmt::format("time {} is earlier than the line before ({})", Shown(timeWord), previous));
         std::string_view name = NextWord(rest);
-        if (name.empty()) return fault(fmt::format("a command is missing after the time {}", timeWord));
+        if (name.empty()) return fault(fmt::format("a command is missing after the time {}", Shown(timeWord)));
         ScriptCommand command;
         command.time = *t;
         command.line = lineNo;

@@ -2,6 +2,7 @@
 
 #include "data/SlashList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/host/Resources.h"
 #include "engine/scene/Engine.h"
 
@@ -30,7 +31,7 @@ std::optional<std::string> ResourcesManager::Resolve(std::string_view folder, st
             if (resources.Exists(withExt)) return withExt;
         }
     }
-    Log::Errorf("{}{}", message, path);
+    Log::Errorf("{}{}", message, Printable(path, 200));
     return std::nullopt;
 }
 
@@ -39,7 +40,7 @@ std::optional<std::string> ResourcesManager::LoadDataAsset(std::string_view pane
     std::optional<std::string> path = Resolve(panelPath, panelName, {".xml", ".txt"}, kDataMissing);
     if (!path) return std::nullopt;
     std::optional<std::string> text = engine_->resources().LoadText(*path);
-    if (!text) Log::Errorf("{}{}/{}", kDataMissing, panelPath, panelName);
+    if (!text) Log::Errorf("{}{}", kDataMissing, Printable(fmt::format("{}/{}", panelPath, panelName), 200));
     return text;
 }
 
@@ -86,7 +87,7 @@ std::vector<int> ResourcesManager::MakeList(std::string_view listStr) {
     for (std::string_view part : SlashList::Split(listStr)) {
         std::optional<int> value = SlashList::ParseInt(part);
         if (!value) {
-            Log::Errorf("MakeList: \"{}\" is not a slash list of decimal integers", listStr);
+            Log::Errorf("MakeList: \"{}\" is not a slash list of decimal integers", Printable(listStr));
             return {};
         }
         list.push_back(*value);

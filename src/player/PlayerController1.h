@@ -9,6 +9,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
+#include "game/StateType.h"
+#include "platform/SoundEffects.h"
 #include "player/CoinGetType.h"
 
 namespace vantrell {
@@ -113,10 +115,12 @@ public:
     void PlayStandEffect(bool isHide);
     void PlayBounceUpEffect();
     int GetPlayerGameState() const { return gameState; }
-    void HandleGameStateChangeEvent(int type);
+    void HandleGameStateChangeEvent(StateType type);
     void FinishJumeAni();
     void AddForce_ParamsControl();
     void PlaySpace();
+    // A collision with the wall began (the kick's start when the cycle allows it).
+    void CollisionBuilding(Transform* buildingTrans);
     void AddForce(bool isPlayBounceEffect, bool isPopTool);
     void ColliderLimit();
     void ResetLimitTrans();
@@ -128,8 +132,19 @@ public:
     void HandleCollisionGold2(Transform* collisionTrans);
     void CheckGold2CheckPoint();
     void ControlCamera(bool isFollow);
+    // "Gold1" entered: false when the coin is left where it is, which ends the dispatch.
+    bool TakeGold1(Transform* coinTrans);
+    // "Gold2" entered while boosting or in a portal: taken at once, silently.
+    void TakeGold2OnTrigger(Transform* blockTrans);
 
-    // Tools.
+    // Tools. The pickup handlers run from the trigger dispatcher once its guards passed, and
+    // return whether the pickup did anything.
+    bool HandleAccelePickup(Transform* pickupTrans);
+    bool HandleDunPickup(Transform* pickupTrans);
+    bool HandleMagnetPickup(Transform* pickupTrans);
+    bool HandlePortalPickup(Transform* pickupTrans);
+    bool HandlePopPickup(Transform* pickupTrans);
+    bool HandleBombPickup(Transform* pickupTrans);
     void TriggerAcceleTool(Transform* parent);
     void TriggerDunTool();
     void TriggerMagnetTool();
@@ -146,7 +161,8 @@ public:
     void PlayDunEffect(bool isPlayDunEffect);
 
     // Hearts, death and revive.
-    void HandleHeartPickup(Transform* heartTrans);
+    // Whether the heart was counted.
+    bool HandleHeartPickup(Transform* heartTrans);
     void HandleDeadlyContact(Transform* other, bool isMagma);
     void PlayerCommonDeath();
     void ResetState();
@@ -162,6 +178,18 @@ public:
     Routine WaitMagmaRevive();
 
 private:
+    bool IsActiveState() const;
+    void SetAnimatorTrigger(std::string_view trigger);
+    Vector3 BodyVelocity() const;
+    void SetBodyVelocity(Vector3 v);
+    void SpawnCoinEffect(Vector3 at);
+    void EmitCoin();
+    void PlaySound(SoundEffects effect);
+    static GameObject* CollisionObject(const Collision& collision);
+
+    // Coins paid out since this character (and so the main scene) was made, for the trace.
+    int traceCoinTotal = 0;
+
     static inline PlayerController1* instance = nullptr;
 };
 

@@ -3,7 +3,7 @@
 
 namespace vantrell {
 
-void PlayerController1::HandleHeartPickup(Transform*) {}
+bool PlayerController1::HandleHeartPickup(Transform*) { return false; }
 void PlayerController1::HandleDeadlyContact(Transform*, bool) {}
 void PlayerController1::PlayerCommonDeath() {}
 void PlayerController1::ResetState() {}

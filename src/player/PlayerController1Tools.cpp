@@ -3,6 +3,12 @@
 
 namespace vantrell {
 
+bool PlayerController1::HandleAccelePickup(Transform*) { return false; }
+bool PlayerController1::HandleDunPickup(Transform*) { return false; }
+bool PlayerController1::HandleMagnetPickup(Transform*) { return false; }
+bool PlayerController1::HandlePortalPickup(Transform*) { return false; }
+bool PlayerController1::HandlePopPickup(Transform*) { return false; }
+bool PlayerController1::HandleBombPickup(Transform*) { return false; }
 void PlayerController1::TriggerAcceleTool(Transform*) {}
 void PlayerController1::TriggerDunTool() {}
 void PlayerController1::TriggerMagnetTool() {}

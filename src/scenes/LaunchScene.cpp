@@ -9,6 +9,7 @@
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
 #include "scenes/LaunchSceneValues.h"
+#include "scenes/UiPanels.h"
 
 namespace vantrell {
 
@@ -33,7 +34,7 @@ BridgePlatform BridgePlatformFor(NativeMode mode) {
 
 void BuildLaunchScene(Engine& engine, const SceneOptions& options) {
     // The panels and the panel manager are built under the UI root.
-    LongLived(engine, kUiRootName);
+    if (GameObject* ui = LongLived(engine, kUiRootName)) BuildUiPanels(engine, ui, {.devSwitches = options.dev});
 
     // Progress is read from the store as soon as the keeper is created.
     if (GameObject* o = LongLived(engine, kGameDataName)) o->AddComponent<GameData>();

@@ -6,6 +6,7 @@
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/GameController.h"
+#include "scenes/Background.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
 
@@ -15,6 +16,7 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     MainWorld world(engine, options);
     BuildSkinTextures(world);
     BuildWorld(world);
+    BuildBackground(engine, world.background);
     BuildRope(world);
     BuildCharacter(world);
     BuildCameras(world);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace vantrell {
 
@@ -33,7 +34,7 @@ std::optional<std::string> Resources::FullPath(std::string_view relativePath) co
 std::optional<std::string> Resources::LoadText(std::string_view relativePath) const {
     auto full = FullPath(relativePath);
     if (!full) {
-        Log::Errorf("resources: refused the path {:?}", relativePath);
+        Log::Errorf("resources: refused the path \"{}\"", Printable(relativePath, 200));
         return std::nullopt;
     }
     std::error_code ec;

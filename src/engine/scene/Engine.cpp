@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
 #include "engine/host/ShareSheet.h"
@@ -390,11 +391,11 @@ std::size_t Engine::LiveComponentCount() const {
 bool Engine::SendMessage(std::string_view objectName, std::string_view method, std::string_view arg) {
     GameObject* target = Find(objectName);
     if (!target) {
-        Log::Warningf("SendMessage: no object named \"{}\" for {}", objectName, method);
+        Log::Warningf("SendMessage: no object named \"{}\" for \"{}\"", Printable(objectName, 60), Printable(method, 60));
         return false;
     }
     if (!target->SendMessage(method, arg)) {
-        Log::Warningf("SendMessage: \"{}\" has no method {}", objectName, method);
+        Log::Warningf("SendMessage: \"{}\" has no method \"{}\"", Printable(objectName, 60), Printable(method, 60));
         return false;
     }
     return true;

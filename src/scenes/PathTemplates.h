@@ -1,0 +1,77 @@
+#pragma once
+// The building face: the path generator's templates and scene values, named in one place. The
+// road segments, the eight combinations, the heart and tool pickups, the cloud mask, the five
+// themes, the bomb's crash burst and the coin effects are all built here, on the generator the
+// main scene made.
+//
+// Geometry, in world units (one unit is one metre). The face of the building is the plane
+// z = kWallZ of the main scene, on the +z side of the character. A segment is a wall slab
+// kSegmentHeight tall whose root sits at the slab's centre; its "sign" is the root's direct child
+// one segment height below, which is where the next segment's root goes, so the chain grows
+// downward. Combinations are placed at the segment's root at scale 1.4, so their own units are
+// world units divided by 1.4.
+#include <array>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace vantrell {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// Builds every template of the face and hands the generator on `pathGenerator` its scene values.
+// `buildingRoot` is the world mover's object; the face is the plane z = `wallZ`.
+void BuildPathTemplates(Engine& engine, GameObject* pathGenerator, Transform* buildingRoot, float wallZ);
+// The effect spawned for every coin taken, and the burst of a breaking Gold2 block.
+GameObject* BuildCoinEffect(Engine& engine);
+GameObject* BuildGold2BreakEffect(Engine& engine);
+
+namespace pathscene {
+
+// ---------------------------------------------------------------- segments
+inline constexpr float kSegmentHeight = 10.0f;
+inline constexpr float kSegmentWidth = 8.0f;
+// Thicker than anything moves in one physics step (the character meets the wall at 20 units per
+// second at most in bounce mode, 0.4 units a step), so no contact goes through.
+inline constexpr float kSegmentDepth = 2.0f;
+inline constexpr int kRoadTemplateCount = 3;
+// The first segment's centre stands this high above the character's start, so the face also
+// fills the view above it.
+inline constexpr float kFirstSegmentHeight = 15.0f;
+// Scale the segment gives its combination.
+inline constexpr float kCombinationScale = 1.4f;
+
+// ---------------------------------------------------------------- combinations (their own units)
+// The face, and how far pieces stand out of it, in a combination's own units.
+inline constexpr float kFaceLocalZ = -kSegmentDepth / 2 / kCombinationScale;
+inline constexpr Vector3 kThornSize{0.5f, 0.4f, 0.45f};
+inline constexpr Vector3 kCoinSize{0.5f, 0.5f, 1.0f};
+inline constexpr Vector3 kGold2Size{0.7f, 0.7f, 0.7f};
+inline constexpr Vector3 kPickupSize{0.6f, 0.6f, 0.9f};
+// Distance between two pieces of the column template (fixed by the combination component).
+inline constexpr float kColumnSpacing = 3.0f;
+
+// ---------------------------------------------------------------- pickups
+// Entry 0 is the heart; the portal door is the sixth tool, fixed in combination template 6.
+inline constexpr std::array<std::string_view, 6> kObstacleTags{"Life",     "Tool_acce", "Tool_Dun",
+                                                               "Tool_Magnet", "Tool_Pop",  "Tool_Bomb"};
+
+// ---------------------------------------------------------------- themes and mask
+inline constexpr int kThemeCount = 5;
+// Wall and trim colours of the templates' own look and of themes 1 to 5.
+inline constexpr std::array<Color, 2> kOwnWallColors{Color{0.72f, 0.70f, 0.66f}, Color{0.45f, 0.43f, 0.40f}};
+inline constexpr std::array<std::array<Color, 2>, kThemeCount> kThemeColors{{
+    {Color{0.80f, 0.62f, 0.48f}, Color{0.52f, 0.36f, 0.28f}},
+    {Color{0.55f, 0.66f, 0.78f}, Color{0.30f, 0.38f, 0.50f}},
+    {Color{0.62f, 0.74f, 0.58f}, Color{0.34f, 0.46f, 0.32f}},
+    {Color{0.46f, 0.44f, 0.56f}, Color{0.24f, 0.22f, 0.32f}},
+    {Color{0.30f, 0.30f, 0.34f}, Color{0.62f, 0.20f, 0.16f}},
+}};
+// Entry 0 for themes 1 to 3, entry 1 for theme 4, entry 2 for theme 5.
+inline constexpr std::array<Color, 3> kCloudMaskColors{Color{1, 1, 1, 0.92f}, Color{0.78f, 0.76f, 0.86f, 0.92f},
+                                                       Color{0.55f, 0.50f, 0.50f, 0.92f}};
+
+}  // namespace pathscene
+}  // namespace vantrell

@@ -1,0 +1,123 @@
+#include "world/ToolCombineItem.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "world/ObstacleAni.h"
+
+namespace vantrell {
+
+namespace {
+constexpr int kColumnTemplate = 7;
+constexpr int kColumnCopies = 4;
+constexpr float kColumnSpacing = 3;
+constexpr float kWaveStep = 0.5f;
+constexpr int kSwing = 1;
+constexpr int kSpin = 3;
+}  // namespace
+
+// ---------------------------------------------------------------- hooks
+
+void ToolCombineItem::Start() {
+    if (groupIndex != kColumnTemplate) return;
+    Transform* piece = transform()->GetChild(1);
+    if (!piece) {
+        Log::Warning("ToolCombineItem: the column template has no piece at child 1");
+        return;
+    }
+    Vector3 p = piece->localPosition();
+    for (int i = 1; i <= kColumnCopies; ++i) {
+        GameObject* copy = engine().Instantiate(piece->gameObject(), transform());
+        if (copy) copy->transform()->SetLocalPosition(p + Vector3(0, -kColumnSpacing * float(i), 0));
+    }
+}
+
+void ToolCombineItem::Update() {
+    if (!isCanPlayMagnetAni) return;
+    Transform* target = magnet_target_point_trans.get();
+    if (!target) return;
+    Vector3 goal = target->position();
+    float step = moveSpeed * engine().time().deltaTime();
+    for (auto& ref : coin_magnet_trans_list) {
+        Transform* coin = ref.get();
+        if (!coin) continue;  // collected coins are destroyed
+        Vector3 towards = goal - coin->position();
+        // A coin already at the target has no direction to move in.
+        if (towards.SqrMagnitude() < 1e-12f) continue;
+        // Taken in the coin's own axes like every translation here, so a spinning coin's path
+        // turns with its spin.
+        coin->Translate(towards.Normalized() * step);
+    }
+}
+
+// ---------------------------------------------------------------- operations
+
+void ToolCombineItem::InitTool(const GameObject* tool, int aniType) {
+    if (tool) {
+        if (Transform* slot = transform()->GetChild(0)) {
+            if (GameObject* pickup = engine().Instantiate(tool, slot))
+                pickup->transform()->SetLocalPosition(Vector3::Zero());
+        } else {
+            Log::Warningf("ToolCombineItem: \"{}\" has no tool slot; its pickup is dropped", name());
+        }
+    }
+    PlayAni(aniType);
+}
+
+void ToolCombineItem::RealizeMagnetTool(Transform* magnetCenterPoint) {
+    std::vector<Ref<Transform>> coins;
+    for (Transform* t : CollectTagged("Gold1")) coins.emplace_back(t);
+    coin_magnet_trans_list = std::move(coins);
+    magnet_target_point_trans = magnetCenterPoint;
+    isCanPlayMagnetAni = true;
+}
+
+void ToolCombineItem::RealizeBombTool(const GameObject* effectCrash) {
+    // Collected before any burst is added, since the bursts become children too.
+    for (Transform* thorn : CollectTagged("Thorn")) {
+        thorn->gameObject()->SetActive(false);
+        if (GameObject* burst = engine().Instantiate(effectCrash, transform()))
+            burst->transform()->SetPosition(thorn->position());
+    }
+}
+
+void ToolCombineItem::HideHeartTool() {
+    Transform* slot = transform()->GetChild(0);
+    if (!slot || slot->childCount() < 1) return;
+    GameObject* first = slot->GetChild(0)->gameObject();
+    if (first->CompareTag("Life")) first->SetActive(false);
+}
+
+void ToolCombineItem::PlayAni(int aniType) {
+    if (aniType == 2) {
+        if (!deathList.empty()) StartCoroutine(WaitStartSwing(deathList.front(), 0));
+    } else if (aniType == 3) {
+        for (std::size_t i = 0; i < deathList.size(); ++i)
+            StartCoroutine(WaitStartSwing(deathList[i], kWaveStep * float(i)));
+    }
+    for (auto& hazard : deathList)
+        if (hazard) hazard->gameObject()->AddComponent<ObstacleAni>()->SetRotateState(kSpin);
+    for (auto& coin : gold1List)
+        if (coin) coin->gameObject()->AddComponent<ObstacleAni>()->SetRotateState(kSpin);
+}
+
+std::vector<Transform*> ToolCombineItem::CollectTagged(std::string_view tag) const {
+    std::vector<Transform*> out;
+    for (Transform* child : transform()->children()) {
+        if (groupIndex < kColumnTemplate) {
+            if (child->gameObject()->CompareTag(tag)) out.push_back(child);
+        } else {
+            for (Transform* grandchild : child->children())
+                if (grandchild->gameObject()->CompareTag(tag)) out.push_back(grandchild);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- timed routines
+
+Routine ToolCombineItem::WaitStartSwing(Ref<Transform> hazard, float seconds) {
+    co_await WaitForSeconds(seconds);
+    if (hazard) hazard->gameObject()->AddComponent<ObstacleAni>()->SetMoveState(kSwing);
+}
+
+}  // namespace vantrell

@@ -1,0 +1,46 @@
+#pragma once
+// The root of one hand-made combination of hazards ("Thorn"), coins ("Gold1") and blocks on a
+// road segment. It holds the segment's pickup in its tool slot (child 0), brings its hazards to
+// life as the run goes on, and carries out the magnet, bomb and heart-limit services.
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace vantrell {
+
+class ToolCombineItem : public Behaviour<ToolCombineItem> {
+public:
+    // Scene values of each template. `groupIndex` 7 marks the column template; from 7 on the
+    // template's coins and thorns sit one level deeper (children of its children).
+    int groupIndex = 0;
+    std::vector<Ref<Transform>> deathList;
+    std::vector<Ref<Transform>> gold1List;
+
+private:
+    std::vector<Ref<Transform>> coin_magnet_trans_list;
+    Ref<Transform> magnet_target_point_trans;
+    bool isCanPlayMagnetAni = false;
+    float moveSpeed = 15;
+
+public:
+    // Hooks.
+    void Start() override;
+    void Update() override;
+
+    // Operations.
+    void InitTool(const GameObject* tool, int aniType);
+    void RealizeMagnetTool(Transform* magnetCenterPoint);
+    void RealizeBombTool(const GameObject* effectCrash);
+    void HideHeartTool();
+
+    // Timed routines.
+    Routine WaitStartSwing(Ref<Transform> hazard, float seconds);
+
+private:
+    void PlayAni(int aniType);
+    // The objects of this combination with `tag`: direct children below the column template's
+    // number, grandchildren (child by child) from it on.
+    std::vector<Transform*> CollectTagged(std::string_view tag) const;
+};
+
+}  // namespace vantrell

@@ -1,0 +1,310 @@
+// Saved progress against the worst a phone does to a game: the process killed in the middle of
+// saving, and a store file that was cut short or overwritten. Both go through the game's own
+// saving and reading (GameData on the SQLite store), not through the store alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "data/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/host/PreferenceStore.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+using namespace vantrell;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCloths = 8;
+constexpr int kRopes = GameData::kRopeSkinCount;
+
+// A killed process loses nothing the kernel already holds, on disk or in memory; a folder in
+// memory (when the system has one) keeps the 200 launches from waiting on the disk's syncs.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        std::error_code ec;
+        fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                         : fs::temp_directory_path();
+        path_ = base / fmt::format("vantrell-crash-{}-{}", getpid(), counter++);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string out = "<cannot open>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        out = "<error>";
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// One launch of the game's keeper of progress on the store file at `path`, as the launch
+// scene makes it, with the skin panel's lists loaded.
+struct Launch {
+    explicit Launch(const std::string& path) {
+        engine.SetStore(OpenPreferenceStore(path));
+        GameObject* o = engine.CreateObject("GameData");
+        o->SetActive(false);
+        data = o->AddComponent<GameData>();
+        data->isTest = true;
+        o->SetActive(true);
+        data->AnalysisClothLockData(kCloths);
+        data->AnalysisRopeLockData(kRopes);
+    }
+    Engine engine;
+    GameData* data = nullptr;
+};
+
+// The saving the game does, one setter per write. Write number w goes to setter w % kSetters
+// with a value made from w, so what the store holds tells which write put it there.
+enum Setter { kScore, kCoins, kCloth, kRope, kClothList, kMusic, kSetters };
+
+int ValueOf(Setter s, int w) {
+    switch (s) {
+        case kRope: return w % kRopes;
+        case kMusic: return (w / kSetters) % 2;
+        default: return w;
+    }
+}
+
+int Held(const GameData& g, Setter s) {
+    switch (s) {
+        case kScore: return g.score;
+        case kCoins: return g.coinAllNum;
+        case kCloth: return g.currentClothId;
+        case kRope: return g.currentRopeId;
+        case kClothList: return g.cloth_lock_list.size() == kCloths ? g.cloth_lock_list.back() : -1;
+        case kMusic: return g.isCanPlayBgm;
+        case kSetters: break;
+    }
+    return -1;
+}
+
+void Save(GameData& g, int w) {
+    Setter s = Setter(w % kSetters);
+    int v = ValueOf(s, w);
+    switch (s) {
+        case kScore: g.SetScore(v); break;
+        case kCoins: g.SetCoinAllNum(v); break;
+        case kCloth: g.SetCurrentClothId(v); break;
+        case kRope: g.SetCurrentRopeId(v); break;
+        case kClothList: {
+            std::vector<int>& list = g.AnalysisClothLockData(kCloths);
+            list.back() = v;
+            g.SetCloth_lock_list(list);
+            break;
+        }
+        case kMusic:
+            g.SetIsCanPlayBgm(v != 0);
+            g.SaveMusicData();
+            break;
+        case kSetters: break;
+    }
+}
+
+constexpr int kOpened = -1;
+
+// The child: launches the game on the store, marks the first run done, then saves writes
+// first, first+1, ... and reports each one once its setter has returned. Runs until killed.
+[[noreturn]] void RunGame(const std::string& path, int first, int reportFd) {
+    Log::SetEchoToStderr(false);
+    Launch game(path);
+    if (!game.engine.store().IsPersistent()) _exit(3);
+    game.data->SetIsFirstPlayGame(1);
+    if (write(reportFd, &kOpened, sizeof kOpened) != sizeof kOpened) _exit(4);
+    for (int w = first; w < first + 10'000'000; ++w) {
+        Save(*game.data, w);
+        if (write(reportFd, &w, sizeof w) != sizeof w) _exit(4);
+    }
+    _exit(0);
+}
+
+}  // namespace
+
+// Killed at random moments over 200 launches: every time the store opens cleanly, passes the
+// integrity check, and the game reads back every write whose setter had returned (or a later
+// one that landed just before the kill), never an older value and never a damaged one.
+TEST(ProgressCrash, KilledWhileSavingKeepsEveryWriteThatReturned) {
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite";
+    std::mt19937 rng(2024);
+    std::map<Setter, int> reported;  // per setter, the last write reported as returned
+    int attempted = -1;              // the highest write any child may have started
+    int next = 0;
+    bool firstRunDone = false;
+    int roundsWithWrites = 0;
+
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(fmt::format("round {}", round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RunGame(path, next, fds[1]);
+        }
+        close(fds[1]);
+        // Most kills land among the writes; every fifth may land while the game is starting.
+        int w;
+        if (round % 5 != 0) {
+            ASSERT_EQ(read(fds[0], &w, sizeof w), int(sizeof w));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2001));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with " << WEXITSTATUS(status);
+
+        bool wrote = false;
+        while (read(fds[0], &w, sizeof w) == sizeof w) {
+            if (w == kOpened) {
+                firstRunDone = true;
+                continue;
+            }
+            reported[Setter(w % kSetters)] = w;
+            next = w + 2;  // w + 1 may have been saved without being reported
+            attempted = w + 1;
+            wrote = true;
+        }
+        close(fds[0]);
+        roundsWithWrites += wrote;
+        if (!wrote && next > 0) attempted = std::max(attempted, next);  // it may have started `next`
+
+        // A kill before the store had made its file leaves nothing to check yet.
+        if (fs::exists(path) || attempted >= 0) {
+            ASSERT_EQ(IntegrityCheck(path), "ok");
+        }
+        LogCapture log;
+        Launch relaunch(path);
+        ASSERT_TRUE(relaunch.engine.store().IsPersistent());
+        ASSERT_EQ(log.Count(LogLevel::Error), 0) << log.Lines().front().text;
+        const GameData& g = *relaunch.data;
+        if (firstRunDone) {
+            EXPECT_EQ(g.isFirstPlayGame, 1);
+        }
+        for (const auto& [setter, last] : reported) {
+            // The value of the last reported write, or of any later write of that setter.
+            bool found = false;
+            for (int v = last; v <= attempted && !found; v += kSetters) found = Held(g, setter) == ValueOf(setter, v);
+            ASSERT_TRUE(found) << "setter " << setter << " holds " << Held(g, setter) << ", last reported write "
+                               << last << " (value " << ValueOf(setter, last) << ")";
+        }
+    }
+    EXPECT_GT(roundsWithWrites, 150);
+}
+
+// A store file cut short or overwritten, as a full disk or a bad copy leaves it: the game
+// starts, says so in an error line, keeps the bad file aside untouched, starts fresh, and what
+// it saves from then on is kept.
+TEST(ProgressCrash, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
+    struct Damage {
+        const char* name;
+        std::function<void(const std::string& path)> apply;
+    };
+    const Damage damages[] = {
+        {"truncated",
+         [](const std::string& path) {
+             std::error_code ec;
+             fs::resize_file(path, fs::file_size(path) / 2 + 100, ec);
+         }},
+        {"cut to the header",
+         [](const std::string& path) {
+             std::error_code ec;
+             fs::resize_file(path, 60, ec);
+         }},
+        {"filled with garbage",
+         [](const std::string& path) {
+             std::mt19937 rng(7);
+             std::string junk(fs::file_size(path), '\0');
+             for (char& c : junk) c = char(rng());
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << junk;
+         }},
+        {"garbage after a good header",
+         [](const std::string& path) {
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(100);
+             f << std::string(8000, '\xab');
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempDir dir;
+        const std::string path = dir / "prefs.sqlite";
+        {
+            // A player with some progress, and enough of it that the file has several pages.
+            Launch game(path);
+            game.data->SetScore(321);
+            game.data->SetCoinAllNum(654);
+            for (int i = 0; i < 200; ++i) game.engine.store().SetString(fmt::format("pad{}", i), std::string(80, 'p'));
+        }
+        ASSERT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0) << "the log was not folded in";
+        damage.apply(path);
+        std::ifstream damagedFile(path, std::ios::binary);
+        const std::string damaged((std::istreambuf_iterator<char>(damagedFile)), std::istreambuf_iterator<char>());
+
+        LogCapture log;
+        {
+            Launch game(path);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged")) << "no error line for the damaged file";
+            ASSERT_TRUE(game.engine.store().IsPersistent());
+            // A fresh start: what a new player has, written at once.
+            EXPECT_EQ(game.data->Score(), 0);
+            EXPECT_EQ(game.data->CoinAllNum(), GameData::kFreshDiamonds);
+            EXPECT_EQ(game.data->cloth_lock_list, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+            game.data->SetCoinAllNum(90);
+            game.data->SetScore(12);
+        }
+        std::vector<fs::path> aside;
+        for (auto& entry : fs::directory_iterator(dir.Path())) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream asideFile(aside[0], std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(asideFile)), std::istreambuf_iterator<char>()), damaged)
+            << "the bad file was changed";
+
+        log.Clear();
+        Launch next(path);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        EXPECT_EQ(next.data->Score(), 12);
+        EXPECT_EQ(next.data->CoinAllNum(), 90);
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+    }
+}

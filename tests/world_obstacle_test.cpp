@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "world/ObstacleAni.h"
+#include "world/ToolCombineItem.h"
+
+using namespace vantrell;
+
+namespace {
+
+GameObject* Child(Engine& e, GameObject* parent, const char* name, const char* tag = "Untagged",
+                  Vector3 local = {}) {
+    GameObject* o = e.CreateObject(name, parent->transform());
+    o->tag = tag;
+    o->transform()->SetLocalPosition(local);
+    return o;
+}
+
+std::vector<ObstacleAni*> Animators(GameObject* o) { return o->GetComponents<ObstacleAni>(); }
+
+int Swinging(GameObject* o) {
+    int n = 0;
+    for (auto* a : Animators(o)) n += a->MoveState() == 1;
+    return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ObstacleAni
+
+TEST(ObstacleAni, SwingTurnsAtBothEndsWithOvershootOnLongFrames) {
+    struct Case {
+        float dt;
+        std::vector<float> z;  // local z after each frame
+    };
+    // Steps of 0.5 land exactly on the ends; steps of 3 overshoot each end by one step.
+    const Case cases[] = {
+        {0.25f, {-0.5f, -1, -1.5f, -2, -2.5f, -3, -3.5f, -4, -3.5f, -3, -2.5f, -2, -1.5f, -1, -0.5f, 0, -0.5f}},
+        {1.5f, {-3, -6, -3, 0, -3}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        GameObject* o = e.CreateObject("thorn");
+        auto* ani = o->AddComponent<ObstacleAni>();
+        ani->SetMoveState(1);
+        for (std::size_t i = 0; i < c.z.size(); ++i) {
+            e.Step(c.dt);
+            EXPECT_FLOAT_EQ(o->transform()->localPosition().z, c.z[i]) << "dt " << c.dt << " frame " << i;
+        }
+    }
+}
+
+TEST(ObstacleAni, SecondMoveStateRecordsNewEndsAndOtherValuesFreeze) {
+    Engine e;
+    GameObject* o = e.CreateObject("thorn");
+    auto* ani = o->AddComponent<ObstacleAni>();
+    ani->SetMoveState(1);
+    e.Step(1);  // z -2
+    ani->SetMoveState(1);  // ends now -2 and -6
+    for (int i = 0; i < 2; ++i) e.Step(1);
+    EXPECT_FLOAT_EQ(o->transform()->localPosition().z, -6);
+    e.Step(1);
+    e.Step(1);
+    EXPECT_FLOAT_EQ(o->transform()->localPosition().z, -2);
+    e.Step(1);
+    EXPECT_FLOAT_EQ(o->transform()->localPosition().z, -4);  // turned at the new rest position
+    ani->SetMoveState(0);
+    e.Step(1);
+    EXPECT_FLOAT_EQ(o->transform()->localPosition().z, -4);
+}
+
+TEST(ObstacleAni, SpinTurnsAboutOwnUpAndASpinningSwingFollowsTheSpin) {
+    Engine e;
+    GameObject* coin = e.CreateObject("coin");
+    coin->AddComponent<ObstacleAni>()->SetRotateState(3);
+    e.Step(0.45f);  // 90 degrees
+    Vector3 f = coin->transform()->forward();
+    EXPECT_NEAR(f.x, 1, 1e-4);
+    EXPECT_NEAR(f.z, 0, 1e-4);
+    EXPECT_FLOAT_EQ(coin->transform()->localPosition().z, 0);  // a spin alone does not move
+
+    // Spin first, then swing, as the combinations attach them: the swing step follows the turn.
+    GameObject* thorn = e.CreateObject("thorn");
+    thorn->AddComponent<ObstacleAni>()->SetRotateState(3);
+    thorn->AddComponent<ObstacleAni>()->SetMoveState(1);
+    e.Step(0.45f);
+    Vector3 p = thorn->transform()->localPosition();
+    EXPECT_NEAR(p.x, -0.9f, 1e-4);  // 0.9 units along the turned -forward, that is -x
+    EXPECT_NEAR(p.z, 0, 1e-4);
+}
+
+// ---------------------------------------------------------------- ToolCombineItem
+
+namespace {
+
+// A small combination template: tool slot, two thorns, two coins; or the column template, with
+// its piece at child 1 holding a thorn and a coin.
+struct CombinationFixture {
+    Engine e;
+    GameObject* tmpl = nullptr;
+    GameObject* tool = nullptr;
+    GameObject* heart = nullptr;
+    GameObject* burst = nullptr;
+
+    explicit CombinationFixture(int groupIndex, int hazards = 2) {
+        tmpl = e.CreateTemplate("combine");
+        auto* combine = tmpl->AddComponent<ToolCombineItem>();
+        combine->groupIndex = groupIndex;
+        Child(e, tmpl, "slot");
+        if (groupIndex < 7) {
+            for (int i = 0; i < hazards; ++i)
+                combine->deathList.emplace_back(
+                    Child(e, tmpl, "thorn", "Thorn", Vector3(float(i), 0, 0))->transform());
+            for (int i = 0; i < 2; ++i)
+                combine->gold1List.emplace_back(
+                    Child(e, tmpl, "coin", "Gold1", Vector3(float(i), 5, 0))->transform());
+        } else {
+            GameObject* piece = Child(e, tmpl, "piece", "Untagged", Vector3(0, 2, 0));
+            combine->deathList.emplace_back(Child(e, piece, "thorn", "Thorn")->transform());
+            combine->gold1List.emplace_back(Child(e, piece, "coin", "Gold1", Vector3(1, 0, 0))->transform());
+        }
+        tool = e.CreateTemplate("Tool_Dun");
+        tool->tag = "Tool_Dun";
+        tool->transform()->SetLocalPosition(Vector3(9, 9, 9));
+        heart = e.CreateTemplate("Life");
+        heart->tag = "Life";
+        burst = e.CreateTemplate("crash");
+    }
+
+    ToolCombineItem* Place(const GameObject* pickup, int aniType) {
+        GameObject* live = e.Instantiate(tmpl);
+        auto* c = live->GetComponent<ToolCombineItem>();
+        c->InitTool(pickup, aniType);
+        return c;
+    }
+    std::vector<GameObject*> Tagged(ToolCombineItem* c, const char* tag) {
+        std::vector<GameObject*> out;
+        std::vector<Transform*> stack{c->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (t->gameObject()->CompareTag(tag)) out.push_back(t->gameObject());
+            for (Transform* ch : t->children()) stack.push_back(ch);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(ToolCombineItem, InitToolPlacesThePickupAndEveryTypeSpinsHazardsAndCoins) {
+    for (int aniType : {1, 2, 3}) {
+        CombinationFixture f(0);
+        ToolCombineItem* c = f.Place(f.tool, aniType);
+        Transform* slot = c->transform()->GetChild(0);
+        ASSERT_EQ(slot->childCount(), 1);
+        EXPECT_EQ(slot->GetChild(0)->gameObject()->tag, "Tool_Dun");
+        EXPECT_EQ(slot->GetChild(0)->localPosition(), Vector3::Zero());
+        for (auto& t : c->deathList) {
+            ASSERT_EQ(Animators(t->gameObject()).size(), 1u);
+            EXPECT_EQ(Animators(t->gameObject())[0]->RotateState(), 3);
+        }
+        for (auto& t : c->gold1List) EXPECT_EQ(Animators(t->gameObject()).size(), 1u);
+    }
+    CombinationFixture f(0);
+    ToolCombineItem* c = f.Place(nullptr, 1);
+    EXPECT_EQ(c->transform()->GetChild(0)->childCount(), 0);
+    f.e.Step(1);
+    EXPECT_EQ(Swinging(c->deathList[0]->gameObject()), 0);  // type 1 never swings
+}
+
+TEST(ToolCombineItem, SwingsStartOnlyTheFirstHazardOrAStaggeredWave) {
+    {
+        CombinationFixture f(0, 0);  // type 2 with no hazards: only the coins spin
+        ToolCombineItem* c = f.Place(nullptr, 2);
+        for (int i = 0; i < 3; ++i) f.e.Step(0.1f);
+        for (auto& t : c->gold1List) EXPECT_EQ(Animators(t->gameObject()).size(), 1u);
+    }
+    {
+        CombinationFixture f(0, 3);
+        f.e.Step(0.1f);
+        ToolCombineItem* c = f.Place(nullptr, 2);
+        f.e.Step(0.1f);
+        f.e.Step(0.1f);
+        EXPECT_EQ(Swinging(c->deathList[0]->gameObject()), 1);
+        EXPECT_EQ(Swinging(c->deathList[1]->gameObject()), 0);
+        EXPECT_EQ(Swinging(c->deathList[2]->gameObject()), 0);
+    }
+    CombinationFixture f(0, 3);
+    f.e.Step(0.1f);
+    ToolCombineItem* c = f.Place(nullptr, 3);
+    double placed = f.e.time().time();
+    std::vector<double> started(3, -1);
+    for (int frame = 0; frame < 20; ++frame) {
+        f.e.Step(0.1f);
+        for (int i = 0; i < 3; ++i)
+            if (started[i] < 0 && Swinging(c->deathList[i]->gameObject()) == 1) started[i] = f.e.time().time();
+    }
+    // Each wait ends within a frame of its time, and the wave keeps its 0.5 s spacing.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(started[i] - placed, 0.5 * i - 1e-6) << i;
+        EXPECT_LE(started[i] - placed, 0.5 * i + 0.2 + 1e-6) << i;
+        EXPECT_EQ(Animators(c->deathList[i]->gameObject()).size(), 2u);  // spin and swing
+    }
+    EXPECT_NEAR(started[2] - started[1], 0.5, 1e-6);
+}
+
+TEST(ToolCombineItem, ColumnTemplateRepeatsChildOneFourTimesDownward) {
+    CombinationFixture f(7);
+    ToolCombineItem* c = f.Place(nullptr, 1);
+    f.e.Step(0.1f);
+    Transform* t = c->transform();
+    ASSERT_EQ(t->childCount(), 6);  // slot, the piece and four copies
+    for (int i = 0; i < 5; ++i) {
+        Transform* piece = t->GetChild(1 + i);
+        EXPECT_EQ(piece->gameObject()->name, "piece");
+        EXPECT_FLOAT_EQ(piece->localPosition().y, 2.0f - 3.0f * float(i));
+        EXPECT_EQ(piece->childCount(), 2);
+    }
+}
+
+TEST(ToolCombineItem, MagnetPullsTheRightCoinsAndSkipsGoneOrArrivedOnes) {
+    {
+        CombinationFixture f(0);
+        ToolCombineItem* c = f.Place(nullptr, 0);
+        GameObject* target = f.e.CreateObject("magnet");
+        target->transform()->SetPosition(Vector3(0, 5, -10));
+        GameObject* thorn = c->deathList[0]->gameObject();
+        GameObject* gone = c->gold1List[1]->gameObject();
+        GameObject* arrived = c->gold1List[0]->gameObject();  // at (0, 5, 0)
+        target->transform()->SetPosition(arrived->transform()->position());
+        c->RealizeMagnetTool(target->transform());
+        f.e.Destroy(gone);
+        f.e.Step(0.1f);
+        EXPECT_EQ(arrived->transform()->position(), Vector3(0, 5, 0));  // no direction, no step
+        EXPECT_EQ(thorn->transform()->position(), Vector3(0, 0, 0));
+        target->transform()->SetPosition(Vector3(0, 5, -10));
+        f.e.Step(0.1f);
+        // 15 units/s for 0.1 s, in the spinning coin's own axes: the length holds, the path turns.
+        EXPECT_NEAR(Vector3::Distance(arrived->transform()->position(), Vector3(0, 5, 0)), 1.5f, 1e-4);
+        EXPECT_FALSE(std::isnan(arrived->transform()->position().x));
+    }
+    // The column template pulls its grandchildren, copies included.
+    CombinationFixture f(7);
+    ToolCombineItem* c = f.Place(nullptr, 0);
+    f.e.Step(0.1f);
+    GameObject* target = f.e.CreateObject("magnet");
+    target->transform()->SetPosition(Vector3(1, 100, 0));
+    c->RealizeMagnetTool(target->transform());
+    std::vector<float> before;
+    for (GameObject* coin : f.Tagged(c, "Gold1")) before.push_back(coin->transform()->position().y);
+    ASSERT_EQ(before.size(), 5u);
+    f.e.Step(0.1f);
+    std::size_t i = 0;
+    for (GameObject* coin : f.Tagged(c, "Gold1")) EXPECT_GT(coin->transform()->position().y, before[i++]);
+}
+
+TEST(ToolCombineItem, BombBurstsEveryThornAndAgainWhenHidden) {
+    CombinationFixture f(0);
+    ToolCombineItem* c = f.Place(nullptr, 0);
+    c->transform()->SetPosition(Vector3(0, -20, 3));
+    c->RealizeBombTool(f.burst);
+    auto bursts = [&] {
+        std::vector<Transform*> out;
+        for (Transform* ch : c->transform()->children())
+            if (ch->gameObject()->name == "crash") out.push_back(ch);
+        return out;
+    };
+    ASSERT_EQ(bursts().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(c->deathList[i]->gameObject()->activeSelf());
+        EXPECT_EQ(bursts()[i]->position(), c->deathList[i]->position());
+    }
+    c->RealizeBombTool(f.burst);
+    EXPECT_EQ(bursts().size(), 4u);
+
+    CombinationFixture none(0, 0);
+    ToolCombineItem* bare = none.Place(nullptr, 0);
+    int before = bare->transform()->childCount();
+    bare->RealizeBombTool(none.burst);
+    EXPECT_EQ(bare->transform()->childCount(), before);
+
+    CombinationFixture column(7);
+    ToolCombineItem* col = column.Place(nullptr, 0);
+    column.e.Step(0.1f);
+    col->RealizeBombTool(column.burst);
+    for (GameObject* thorn : column.Tagged(col, "Thorn")) EXPECT_FALSE(thorn->activeSelf());
+    EXPECT_EQ(column.Tagged(col, "Thorn").size(), 5u);
+}
+
+TEST(ToolCombineItem, HideHeartHidesOnlyAHeartInTheSlot) {
+    struct Case {
+        bool heart;
+        bool expectHidden;
+    };
+    for (Case k : {Case{true, true}, Case{false, false}}) {
+        CombinationFixture f(0);
+        ToolCombineItem* c = f.Place(k.heart ? f.heart : f.tool, 1);
+        c->HideHeartTool();
+        EXPECT_EQ(c->transform()->GetChild(0)->GetChild(0)->gameObject()->activeSelf(), !k.expectHidden);
+    }
+    CombinationFixture f(0);
+    ToolCombineItem* c = f.Place(nullptr, 1);
+    c->HideHeartTool();  // an empty slot: nothing to hide, no fault
+    EXPECT_EQ(c->transform()->GetChild(0)->childCount(), 0);
+}
