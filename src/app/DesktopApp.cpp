@@ -123,6 +123,17 @@ void DesktopApp::HandleEvents(bool wait) {
                     default: break;
                 }
                 break;
+            case SDL_KEYDOWN:
+                // F11 or Alt+Enter: the whole screen, the picture letterboxed in it, and back.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    SDL_Window* w = context_->window();
+                    bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                }
+                feeder_->Feed(e);
+                break;
             default: feeder_->Feed(e); break;
         }
         got = SDL_PollEvent(&e) != 0;
