@@ -156,6 +156,23 @@ TEST(WindowRun, ScriptedRunThroughRealMouseEventsUnderXvfb) {
     EXPECT_LE(lastFrame, 60 * 5 + 30);
 }
 
+TEST(WindowRun, TerminatingTheWindowEndsTheGameCleanly) {
+    std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    // A polite end, as a desktop session closing asks it: the loop ends between two frames and
+    // the program leaves normally, with its store and trace written.
+    std::string trace = dir / "trace.jsonl";
+    std::string cmd = fmt::format("'{}' --seed 2 --trace '{}' --data-dir '{}' & p=$!; sleep 1.5; kill -TERM $p; wait $p",
+                                  VANTRELL_BINARY, trace, dir / "data");
+    Result r = Spawn(dir, {xvfb, "-a", "sh", "-c", cmd});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("stopped at the window's close"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("trace: " + trace), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
+    EXPECT_FALSE(ReadTrace(trace).empty());
+}
+
 TEST(WindowRun, HeadlessScreenshotWritesTheFrameAtTheAskedSecond) {
     TempDir dir;
     std::string png = dir / "shot.png";
