@@ -20,6 +20,7 @@
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
 #include "player/PlayerController1.h"
+#include "scenes/AudioPlayerObject.h"
 #include "scenes/UiPanels.h"
 
 namespace vantrell::testing {
@@ -59,7 +60,10 @@ protected:
             bridge = en.CreateObject(GameBridge::OBJECT_NAME)->AddComponent<GameBridge>();
             bridge->platform = platform;
             bridge->isTest = bridgeIsTest;
-            en.CreateObject("AudioManager")->AddComponent<AudioManager>();
+            // The launch scene's objects live for the whole app, as the real launch scene marks them.
+            GameObject* audio = en.CreateObject("AudioManager");
+            en.DontDestroyOnLoad(audio);
+            BuildAudioPlayer(audio);
             if (!uiFirst) uiRoot = BuildUiPanels(en, options);
             if (onLaunchBuilt) onLaunchBuilt(en);
         });

@@ -207,3 +207,29 @@ TEST_F(HudTest, AfterARestartTheHudStartsTheRunByItself) {
     ASSERT_TRUE(RunUntil([&] { return GameController::Instance()->GameState() == 1; }, 3));
     EXPECT_LE(e.time().time() - openedAt, 2.0 + 0.05);
 }
+
+TEST_F(HudTest, DeveloperSwitchesAreHiddenInANormalGame) {
+    OpenHud();
+    EXPECT_FALSE(Widget("InGamePanel/DevSwitches")->activeSelf());
+}
+
+TEST_F(HudTest, DeveloperSwitchesWorkWhenShown) {
+    e.store().SetInt("FirstGame", 1);  // no guide over the switches
+    options.devSwitches = true;
+    OpenHud();
+    Run(1.1);
+    ASSERT_TRUE(Widget("InGamePanel/DevSwitches")->activeInHierarchy());
+    PlayerController1* player = PlayerController1::Instance();
+    bool before = player->IsNoDeath();
+    Click("InGamePanel/ChangeIsCanDeathBtn");
+    EXPECT_EQ(player->IsNoDeath(), !before);
+    EXPECT_EQ(Text("InGamePanel/TestNodeDeathLabel"), before ? "没有处于无敌状态" : "处于无敌状态");
+    Click("InGamePanel/GetOneToolBtn");
+    EXPECT_EQ(hud->heartList.size(), 1u);
+    Click("InGamePanel/UseOneHeartBtn");
+    EXPECT_TRUE(hud->heartList.empty());
+    Click("InGamePanel/ShowPlayerStateTipBtn");
+    EXPECT_EQ(Text("InGamePanel/TipLabel"), std::to_string(player->GetPlayerGameState()));
+    Click("InGamePanel/GenerateOneNewTool");
+    EXPECT_LE(hud->currentContainerList.size(), 1u);
+}

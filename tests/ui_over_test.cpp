@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/host/ShareSheet.h"
 #include "engine/widgets/Label.h"
 #include "ui/InGamePanel.h"
@@ -154,6 +155,19 @@ TEST_F(OverTest, TheInterstitialGateWaitsForTheAnswerAndKeepsThirtySecondsBetwee
     EXPECT_EQ(GameData::Instance()->PlayGameNum(), runs + 1);
     EXPECT_TRUE(GameData::Instance()->IsCanPlayInserAds());
     EXPECT_FALSE(IsOpen("OverPanel"));
+}
+
+TEST_F(OverTest, WhileOpenTheMusicPlaysAtHalfAndTheLoopsArePausedAndClosingGivesTheMusicBack) {
+    ToMenu();
+    AudioSource* music = AudioManager::Instance()->BackMusicAudio();
+    ASSERT_NE(music, nullptr);
+    float before = music->volume();
+    ASSERT_GT(before, 0.0f);
+    PlayAndDie(10, 0);
+    EXPECT_FLOAT_EQ(music->volume(), before * 0.5f);
+    EXPECT_FLOAT_EQ(Get<OverPanel>("OverPanel")->currentBGMusicVolum, before);
+    UIManager::Instance()->ShowHidePanel("OverPanel", 0, 3);
+    EXPECT_FLOAT_EQ(music->volume(), before);
 }
 
 TEST_F(OverTest, ShareAsksTheNativePartThenOpensTheShareSheetWithTheStoreLink) {

@@ -9,6 +9,7 @@
 #include "engine/widgets/TweenScale.h"
 #include "engine/widgets/UIRoot.h"
 #include "engine/widgets/UISprite.h"
+#include "scenes/SkinSettingsPanels.h"
 #include "ui/InGamePanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/LoadingPanel.h"
@@ -36,7 +37,6 @@ constexpr Color kClear{0, 0, 0, 0};
 // Panel depths: screens opened over another lie above it.
 constexpr int kBaseDepth = 1;
 constexpr int kOverDepth = 2;
-constexpr int kPopDepth = 3;
 constexpr int kSplashDepth = 20;
 constexpr int kCoverDepth = 30;
 
@@ -290,9 +290,8 @@ void BuildUiPanels(Engine& engine, GameObject* root, const UiPanelsOptions& opti
     BuildMainPanel(b, root);
     BuildInGamePanel(b, root, options.devSwitches);
     BuildOverPanel(b, root, options);
-    // Filled by the settings and skin screens; the skin screen opens with its scale tweener.
-    b.MakePanel(kSetPanel, root, kPopDepth);
-    b.PopIn(b.MakePanel(kSkinPanel, root, kPopDepth)->gameObject(), {0.6f, 0.6f, 1}, kPanelTweenSeconds);
+    BuildSetPanel(engine, root->transform());
+    BuildSkinPanel(engine, root->transform());
     BuildLoadPanel(b, root);
 
     GameObject* loader = b.Obj(kLoaderName, nullptr, {0, 0});

@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace vantrell {
@@ -15,7 +16,15 @@ struct WaitForSeconds {
 };
 struct NextFrame {};
 struct Until {
-    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+    // g++ 12 destroys a lambda temporary in a co_await expression at the wrong point of the
+    // coroutine frame's teardown when the lambda owns resources (a captured shared_ptr or string
+    // is freed twice). Predicates may only capture what needs no destructor: pointers, `this`,
+    // plain numbers.
+    template <typename F>
+    explicit Until(F p) : predicate(std::move(p)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "a routine's wait predicate may only capture pointers and plain values");
+    }
     std::function<bool()> predicate;
 };
 
