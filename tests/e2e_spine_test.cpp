@@ -17,9 +17,11 @@
 #include "app/AppOptions.h"
 #include "app/FrameDriver.h"
 #include "app/HeadlessDriver.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
+#include "player/PlayerController1.h"
 #include "scenes/Scenes.h"
 
 using namespace vantrell;
@@ -69,6 +71,10 @@ private:
             }
             startAt = t;
             gc->ChangeCiniCamera1();
+            // The character is held still, so no wall touch starts a kick that would stop the
+            // world: the speed model is seen alone.
+            if (PlayerController1* player = PlayerController1::Instance())
+                if (Rigidbody* body = player->rigi.get()) body->isKinematic = true;
             return;
         }
         if (releaseAt < 0) {

@@ -137,15 +137,22 @@ TEST(Scenes, EachReloadGivesAFreshWorldUnderTheSameLongLivedObjects) {
     EXPECT_NE(g.e.FindIncludingInactive("UI Root"), nullptr);
     EXPECT_EQ(audio->gameObject()->GetComponents<AudioSource>().size(), 6u);
 
-    // Play a little, then reload: the run's world is new and at its start again.
+    // Play a little, then reload: the run's world is new and at its start again. The face is
+    // drawn at random, so every world here is drawn from the same seed; and the fresh world is
+    // counted before playing, since the face lays its second group a second in.
+    constexpr std::uint64_t kFaceSeed = 7;
+    g.e.random().InitState(kFaceSeed);
+    g.Reload(1);
+    std::size_t objects = g.e.ObjectCount();
     Ref<GameController> firstController = GameController::Instance();
     GameController::Instance()->SetGameState(2);
     BuildMove::Instance()->StartAndStopMove(1);
-    for (int i = 0; i < 60; ++i) g.e.Step(kDt);
+    for (int i = 0; i < 90; ++i) g.e.Step(kDt);
     ASSERT_GT(BuildMove::Instance()->transform()->position().y, 0);
-    std::size_t objects = g.e.ObjectCount();
+    ASSERT_GT(g.e.ObjectCount(), objects);
 
     for (int reload = 0; reload < 3; ++reload) {
+        g.e.random().InitState(kFaceSeed);
         g.Reload(1);
         EXPECT_FALSE(firstController);
         EXPECT_EQ(GameController::Instance()->GameState(), 0);
@@ -158,6 +165,7 @@ TEST(Scenes, EachReloadGivesAFreshWorldUnderTheSameLongLivedObjects) {
     }
     // Building the launch scene again makes no second long-lived object.
     g.Reload(0);
+    g.e.random().InitState(kFaceSeed);
     g.e.LoadSceneNow(1);
     g.e.Step(kDt);
     EXPECT_EQ(g.e.ObjectCount(), objects);

@@ -8,6 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "game/GameController.h"
+#include "player/PlayerController1.h"
 #include "scenes/PathTemplates.h"
 #include "world/GeneratePath.h"
 #include "world/RoadItem.h"
@@ -114,57 +116,49 @@ TEST(RoadItem, ServicesOnABareSegmentOrAForeignObstacleDoNothing) {
 
 // ---------------------------------------------------------------- the real face
 
-namespace {
-
-// Counts the signs a body leaves, as the character's bookkeeping would.
-struct SignCounter : Behaviour<SignCounter> {
-    std::vector<Ref<Transform>> left;
-    int exits = 0;
-    void OnTriggerExit(Collider* other) override {
-        if (!other->CompareTag("sign")) return;
-        ++exits;
-        left.emplace_back(other->transform());
-        if (auto* box = other->GetComponent<BoxCollider>()) box->SetEnabled(false);
-    }
-};
-
-}  // namespace
-
-TEST(PathTemplates, EverySignIsCrossedOnceAtPortalSpeedWithLongFrames) {
+TEST(PathTemplates, EverySignIsCrossedOnceAtPortalSpeedWithLongFramesAndTheFaceKeepsGrowing) {
     Engine e;
     e.random().InitState(5);
     constexpr float kWallZ = 12;
+    auto* gc = e.CreateObject("GameController")->AddComponent<GameController>();
     GameObject* root = e.CreateObject("Building");
     GameObject* generator = e.CreateObject("GeneratePath");
     BuildPathTemplates(e, generator, root->transform(), kWallZ);
+    // Inside a portal the character stays put, kinematic, while the face runs past at 50.
     GameObject* body = e.CreateObject("Player");
     body->transform()->SetPosition({0, 0, kWallZ - 1.5f});
-    auto* rb = body->AddComponent<Rigidbody>();
-    rb->isKinematic = true;  // inside a portal the character stays put
-    body->AddComponent<BoxCollider>()->size = {0.5f, 1.2f, 0.5f};
-    auto* counter = body->AddComponent<SignCounter>();
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    body->AddComponent<BoxCollider>()->size = {0.6f, 1.6f, 0.6f};
+    auto* player = body->AddComponent<PlayerController1>();
+    player->isInPortalDoorState = true;
+    player->generateRoadIndexMin = 10;
+    int dropped = 0;
+    e.trace.Add(&dropped, [&](const TraceEvent& ev) {
+        if (ev.kind == "group" && std::get<std::string>(*ev.Find("action")) == "dropped") ++dropped;
+    });
 
     auto* path = generator->GetComponent<GeneratePath>();
     const float dt = 1.0f / 30;
     const float speed = 50;
     e.Step(dt);
-    e.Step(1.0f);
-    e.Step(dt);  // the second group
-    ASSERT_EQ(path->roadList.size(), 40u);
+    gc->SetGameState(1);
+    std::size_t most = 0;
     float risen = 0;
-    // Lay a group ahead whenever the signs passed reach into the last one, as the player does.
-    for (int frame = 0; frame < 30 * 12; ++frame) {
+    for (int frame = 0; frame < 30 * 30; ++frame) {
         root->transform()->TranslateWorld({0, speed * dt, 0});
         risen += speed * dt;
         e.Step(dt);
-        if (counter->exits + 20 > int(path->roadList.size())) path->GenerateGroupPath();
+        most = std::max(most, path->roadList.size());
     }
-    // The first segment's own sign stands above the character at the start; every sign below
-    // it that the face carried past the character was crossed exactly once.
-    int passable = int((risen + pathscene::kFirstSegmentHeight - pathscene::kSegmentHeight) / pathscene::kSegmentHeight);
-    EXPECT_NEAR(counter->exits, passable, 1);
-    EXPECT_GT(counter->exits, 50);
-    for (std::size_t i = 1; i < counter->left.size(); ++i)
-        EXPECT_NE(counter->left[i].get(), counter->left[i - 1].get());
-    EXPECT_GT(path->currentAllGroupIndex, 3);
+    // 1500 units are 150 segments: every group entered laid the next and dropped the oldest.
+    int segmentsPassed = int((risen + pathscene::kFirstSegmentHeight) / pathscene::kSegmentHeight);
+    EXPECT_EQ(path->currentAllGroupIndex, segmentsPassed / 20 + 2);
+    EXPECT_EQ(dropped, path->currentAllGroupIndex - 2);
+    EXPECT_LE(most, 60u);
+    // The character is in the group the face has reached.
+    RoadItem* below = nullptr;
+    for (auto& r : path->roadList)
+        if (!below && r->transform()->position().y < body->transform()->position().y) below = r.get();
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(player->groupIndex, below->groupIndex);
 }

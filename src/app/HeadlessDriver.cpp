@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Autoplay.h"
 #include "app/DesktopApp.h"
 #include "app/DeviceLanguage.h"
 #include "app/FrameCapture.h"
@@ -131,8 +132,6 @@ int HeadlessDriver::Run() {
             return kExitFailure;
         }
     }
-    if (options_.autoplay) err_ << "vantrell: --autoplay does not play yet; the game runs on its own\n";
-
     const double end = EndTime(script);
     ScriptPlayer* player = nullptr;
     if (script) {
@@ -152,8 +151,8 @@ int HeadlessDriver::Run() {
         capture = fc.get();
         drivers_.push_back(std::move(fc));
     }
-    // The autoplay's FrameDriver joins here once it exists.
     const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    if (options_.autoplay) drivers_.push_back(std::make_unique<Autoplay>(seed));
 
     if (trace) trace->Attach(*engine);
     engine->trace.Add(this, [this](const TraceEvent& e) { Observe(e); });
@@ -254,7 +253,6 @@ std::string HeadlessDriver::Summary(const std::string& ending, long frames, doub
         "({} frames in {:.2f} s), seed {}",
         options_.headless ? "headless" : "window", report_.distance, report_.coins, run, ending, gameSeconds, frames,
         realSeconds, seed);
-    if (options_.autoplay) s += "; --autoplay does not play yet";
     return s;
 }
 

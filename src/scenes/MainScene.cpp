@@ -9,6 +9,10 @@
 #include "scenes/Background.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/PathTemplates.h"
+#include "scenes/PlayerRig.h"
+#include "scenes/ToolEffects.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -16,13 +20,19 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     MainWorld world(engine, options);
     BuildSkinTextures(world);
     BuildWorld(world);
-    BuildBackground(engine, world.background);
+    // The landscape's strips are sized for the height of the face's groups.
+    BuildBackground(engine, world.background,
+                    pathscene::kSegmentHeight * float(world.pathGenerator->GetComponent<GeneratePath>()->everyGroupNum));
     BuildRope(world);
     BuildCharacter(world);
+    BuildPathTemplates(engine, world.pathGenerator, world.buildingRoot->transform(), mainscene::kWallZ);
+    BuildPlayerRig(engine, world.player, world.playerDetails, world.playerAnimator, mainscene::kWallZ);
     BuildCameras(world);
     BuildViews(world);
     BuildAtmosphere(world);
     WireGameController(world);
+    // After the face's templates and the character's rig, whose templates it completes.
+    BuildToolEffects(world);
 }
 
 void WireGameController(MainWorld& world) {

@@ -53,8 +53,10 @@ inline constexpr Vector3 kPlayerEuler{0, -90, 0};
 inline constexpr Vector3 kPlayerBodySize{0.6f, 1.6f, 0.6f};
 inline constexpr float kPlayerMass = 1.0f;
 inline constexpr float kPlayerDrag = 0.0f;
-// Pull towards the wall (+z) that brings the character back after a kick.
-inline constexpr Vector3 kPlayerWallForce{0, 0, 30};
+// Pull towards the wall (+z) that brings the character back after a kick. Weak enough that a
+// kick at 10 units per second reaches the jump limit 2.5 out (the rig's), and that the swing
+// keeps the character out of a thorn's reach for most of a second while the face runs past.
+inline constexpr Vector3 kPlayerWallForce{0, 0, 12};
 // Animation: trigger names and clip lengths of the character.
 inline constexpr std::string_view kTriJump = "Tri_Jump";
 inline constexpr std::string_view kTriIdle = "Tri_Idle";

@@ -59,11 +59,13 @@ void BuildPlayerRig(Engine& e, GameObject* player, GameObject* details, Animator
     auto* pc = player->GetComponent<PlayerController1>();
     if (!pc) pc = player->AddComponent<PlayerController1>();
     Vector3 start = player->transform()->position();
+    auto* body = player->GetComponent<BoxCollider>();
+    if (!body) body = p.Box(player, kBodyColliderSize, false);
+    const float kHalfDepth = body->size.z / 2;
     // Where the character's centre is while it touches the wall.
     const float touchZ = wallZ - kHalfDepth;
 
     if (animator) animator->controller = CharacterClips();
-    p.Box(player, kBodyColliderSize, false);
 
     // The jump limit stands in the world behind the character (bounce mode moves it further out).
     GameObject* limit = p.Node(nullptr, "JumpLimt", {start.x, start.y, touchZ - kJumpLimitDistance - kHalfDepth - 0.5f},

@@ -3,11 +3,12 @@
 // check point, the extra pickup object of boost and portal, its effects, the animation clips
 // with their events, and the finger input that drives it. Values in one place.
 //
-// Swing: the character touches the wall with its centre kHalfDepth in front of the face, kicks
-// off at popSpeed (10) and is stopped by the jump limit kJumpLimitDistance out; the pull towards
-// the wall brings it back. While it is more than a thorn's reach (about 0.6) from the wall the
-// face can run past it, so a thorn on its line is met or missed depending on when the finger
-// holds the world running.
+// Swing: the character touches the wall with its centre half its collider's depth in front of
+// the face, kicks off at popSpeed (10) and is stopped by the jump limit kJumpLimitDistance out;
+// the pull towards the wall (12, the main scene's) brings it back about 1.3 s after the touch.
+// While it is more than a thorn's reach (about 0.6) from the wall the face runs past it, some
+// 2.7 units a swing with the finger held, so a thorn on its line is met or missed depending on
+// when the finger holds the world running.
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -24,9 +25,9 @@ void BuildPlayerRig(Engine& engine, GameObject* player, GameObject* details, Ani
 
 namespace playerrig {
 
-// The character's solid box, in its own units (the same across as deep, so its turn does not matter).
-inline constexpr Vector3 kBodyColliderSize{0.5f, 1.2f, 0.5f};
-inline constexpr float kHalfDepth = kBodyColliderSize.z / 2;
+// The character's solid box, when the main scene has not given it one (the same across as deep,
+// so its turn does not matter).
+inline constexpr Vector3 kBodyColliderSize{0.6f, 1.6f, 0.6f};
 // How far out of its wall position the character's centre goes before the limit stops it.
 inline constexpr float kJumpLimitDistance = 2.5f;
 // An outward swing reaches the camera trigger this far out.

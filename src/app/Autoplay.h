@@ -1,0 +1,84 @@
+#pragma once
+// A simple player for headless runs: it holds the finger to descend and lifts it while the
+// character swings back towards the wall with a thorn close ahead at its height, so the world
+// stops before the thorn reaches it; on the way out it holds again and the thorn may pass. How
+// far ahead it looks is drawn afresh every moment, so some thorns are met anyway. It presses the same
+// pointer a finger does, starts runs the way the screens do, and draws its own random numbers
+// from a generator of its own, so the game's shared generator sees the same draws with or
+// without it.
+#include <cstdint>
+#include <vector>
+
+#include "app/FrameDriver.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Object.h"
+
+namespace vantrell {
+
+class Engine;
+class GameController;
+class GameObject;
+
+class Autoplay : public FrameDriver {
+public:
+    explicit Autoplay(std::uint64_t seed);
+
+    void BeforeFrame(Engine& engine) override;
+
+    // Thorns looked at: this far below and above the character, and to its side.
+    static constexpr float kLookBelow = 6.0f;
+    static constexpr float kLookAbove = 1.5f;
+    static constexpr float kReachSide = 0.9f;
+    // Half the height band in which a thorn meets the character (its half height and a thorn's).
+    static constexpr float kBand = 1.1f;
+    // Speed towards the wall above which the character counts as swinging back, and how far
+    // from the wall a thorn standing out of it reaches.
+    static constexpr float kReturning = 0.5f;
+    static constexpr float kReach = 0.65f;
+    // Every moment the player misjudges the band by an amount drawn from this range, and now
+    // and then does not look at all; so some thorns are met anyway.
+    static constexpr double kRedrawSeconds = 0.3;
+    static constexpr float kMisjudgeMin = -0.5f;
+    static constexpr float kMisjudgeMax = 0.3f;
+    static constexpr float kInattention = 0.04f;
+    // Seconds from the scene's start to the run's start, and from the game-over panel to restart.
+    static constexpr double kStartDelay = 1.2;
+    static constexpr double kRestartDelay = 1.0;
+    // Until the scene loader exists the main scene is loaded here, a little after the splash would.
+    static constexpr double kLoadFallback = 4.0;
+
+private:
+    // Screens (once they exist): start button, first-game guide, restart after a death.
+    bool DriveScreens(Engine& engine, double now);
+    void DriveRun(Engine& engine, double now);
+    // Heights of the thorns near the character that stand in its line.
+    std::vector<float> ThornHeights(Vector3 me) const;
+    // How far the world carries the face in `t` seconds with the finger held, and lifted.
+    static float HeldTravel(float speed, float cruise, float t);
+    static float BrakedTravel(float speed, float t);
+    void Press(Engine& engine);
+    void Release(Engine& engine);
+    // A press now and the release before the next frame: a click on a widget.
+    void Click(Engine& engine, Vector2 at);
+
+    Random rng_;
+    bool held_ = false;
+    float misjudge_ = 0;
+    bool attentive_ = true;
+    float wallZ_ = -1e9f;
+    float pull_ = 12;
+    float lastVz_ = 0;
+    double lastAt_ = 0;
+    double nextRedraw_ = 0;
+    bool releasePending_ = false;
+    // The world being played: a new game controller is a new main scene.
+    Ref<GameController> world_;
+    double worldSeenAt_ = 0;
+    bool startedThisWorld_ = false;
+    bool loadAsked_ = false;
+    Ref<GameObject> overPanelSeen_;
+    double overPanelAt_ = -1;
+};
+
+}  // namespace vantrell
