@@ -186,10 +186,12 @@ void ExpectFlat(const SoakResult& r, std::uint64_t seed, double minutes) {
     EXPECT_GE(r.runs, 1) << "no run was ever started: " << r.summary;
     EXPECT_TRUE(r.errors.empty()) << r.errors.size() << " error lines, the first: " << r.errors.front();
     // Every run starts on a fresh world: what stands at a start never grows from run to run.
+    // The face is laid at random, so starts differ by a few pieces: 5 % and a few of slack.
+    auto within = [](std::size_t value, std::size_t first) { return value <= first + first / 20 + 8; };
     for (const Census& start : r.runStarts) {
-        EXPECT_LE(start.objects, r.runStarts.front().objects + 8);
-        EXPECT_LE(start.components, r.runStarts.front().components + 8);
-        EXPECT_LE(start.routines, r.runStarts.front().routines + 8);
+        EXPECT_TRUE(within(start.objects, r.runStarts.front().objects)) << start.objects << " objects";
+        EXPECT_TRUE(within(start.components, r.runStarts.front().components)) << start.components << " components";
+        EXPECT_TRUE(within(start.routines, r.runStarts.front().routines)) << start.routines << " routines";
     }
     // The world fills up over the first minutes of a run; only a long soak can compare its last
     // minute with them. A few objects of slack for a group laid or an effect playing at a sample.
