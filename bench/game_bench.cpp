@@ -77,7 +77,7 @@ void BM_GameFrame(benchmark::State& state) {
 }
 // A fixed count of frames, so the long way down is played once per repetition; the table takes
 // the fastest repetition, the one least disturbed by the rest of the machine.
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(20000)->Iterations(3000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(20000)->Iterations(3000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // The program's own loop, headless, with its autoplay: game seconds simulated per wall second.
 void BM_HeadlessRun(benchmark::State& state) {

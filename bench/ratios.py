@@ -56,6 +56,8 @@ ROWS = [
      lambda v: v < 1),
     ("the same frame at 20 km against 100 m", ratio("BM_GameFrame/20000", "BM_GameFrame/100"), "x", "<= 1.1 x",
      lambda v: v <= 1.1),
+    ("the same frame at 20 km against 1 km (the world full by then)",
+     ratio("BM_GameFrame/20000", "BM_GameFrame/1000"), "x", "<= 1.1 x", lambda v: v <= 1.1),
     ("headless simulation, game seconds per wall second", counter("BM_HeadlessRun/600", "game_s_per_wall_s"), "x",
      ">= 1000 x", lambda v: v >= 1000),
     ("one committed store write, share of 8.3 ms", share("BM_CommittedStoreWrite"), "%", "", None),
