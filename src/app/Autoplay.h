@@ -12,13 +12,12 @@
 #include "app/FrameDriver.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/GameObject.h"
 
 namespace vantrell {
 
 class Engine;
 class GameController;
-class GameObject;
 
 class Autoplay : public FrameDriver {
 public:
@@ -77,7 +76,20 @@ private:
     double worldSeenAt_ = 0;
     bool startedThisWorld_ = false;
     bool loadAsked_ = false;
-    Ref<GameObject> overPanelSeen_;
+    // The screens' buttons it presses, found once they exist.
+    struct Button {
+        const char* panel;
+        const char* name;
+        Ref<GameObject> panelObj;
+        Ref<GameObject> button;
+        double nextLook = 0;
+        bool Visible(Engine& engine, double now);
+        bool PanelOpen() const;
+    };
+    Button startButton_{"MainPanel", "GameStartBtn", {}, {}, 0};
+    Button guideButton_{"InGamePanel", "DirectorBtn", {}, {}, 0};
+    Button restartButton_{"OverPanel", "RestartBtn", {}, {}, 0};
+    bool overPanelOpen_ = false;
     double overPanelAt_ = -1;
 };
 
