@@ -1,11 +1,11 @@
 #pragma once
-// A simple player for headless runs: it holds the finger to descend and lifts it while the
-// character swings back towards the wall with a thorn close ahead at its height, so the world
-// stops before the thorn reaches it; on the way out it holds again and the thorn may pass. How
-// far ahead it looks is drawn afresh every moment, so some thorns are met anyway. It presses the same
-// pointer a finger does, starts runs the way the screens do, and draws its own random numbers
-// from a generator of its own, so the game's shared generator sees the same draws with or
-// without it.
+// A simple player for headless runs: it holds the finger to descend and lifts it when, as the
+// character swings back towards the wall, a thorn close ahead would be at the character's height
+// when it arrives and braking would keep it short; on the way out it holds again, and the thorn
+// may pass while the character is away from the wall. Its judgement is off by an amount drawn
+// afresh every moment, and now and then it does not look, so some thorns are met anyway. It
+// presses the same pointer a finger does, starts runs the way the screens do, and draws from a
+// generator of its own, so the game's shared generator sees the same draws with or without it.
 #include <cstdint>
 #include <vector>
 
