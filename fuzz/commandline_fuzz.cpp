@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (o.screenshotAt) FUZZ_CHECK(std::isfinite(*o.screenshotAt) && *o.screenshotAt >= 0, "at %g", *o.screenshotAt);
     FUZZ_CHECK(o.width >= 1 && o.width <= 16384 && o.height >= 1 && o.height <= 16384, "size %dx%d", o.width,
                o.height);
-    FUZZ_CHECK(o.screenshotPath.has_value() == o.screenshotAt.has_value(), "--screenshot without --at or back");
+    FUZZ_CHECK(!o.screenshotPath || o.screenshotAt, "--screenshot without --at");
+    FUZZ_CHECK(!o.screenshotAt || o.screenshotPath || o.benchRender, "--at with neither --screenshot nor --bench-render");
     FUZZ_CHECK(!o.traceFlush || o.tracePath, "--trace-flush without --trace");
     FUZZ_CHECK(o.language.size() <= 16, "language of %zu bytes", o.language.size());
     return 0;

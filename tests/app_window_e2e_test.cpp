@@ -117,32 +117,60 @@ TEST(WindowRun, ScriptedRunThroughRealMouseEventsUnderXvfb) {
     std::string xvfb = OnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
+    // The menu comes up after the 3.3 s splash; its start button opens the HUD at once.
     std::string script = dir.Write("run.txt",
                                    "0.3 press 360 640\n"
                                    "0.8 release\n"
-                                   "1.0 tap 100 100\n"
-                                   "1.5 quit\n");
+                                   "3.7 click MainPanel/GameStartBtn\n"
+                                   "4.6 press 360 900\n"
+                                   "5 quit\n");
     std::string trace = dir / "trace.jsonl";
+    std::string png = dir / "window.png";
     Result r = Spawn(dir, {xvfb, "-a", VANTRELL_BINARY, "--script", script, "--trace", trace, "--seed", "5",
-                         "--data-dir", dir / "data"});
+                           "--data-dir", dir / "data", "--size", "180x320", "--screenshot", png, "--at", "4.8"});
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("window: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("stopped at the script's quit"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stopped at the picture"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
+    // The window's own picture, at the window's size.
+    vantrell::Image img = vantrell::PngFile::Read(png);
+    EXPECT_EQ(img.width, 180);
+    EXPECT_EQ(img.height, 320);
 
     auto events = ReadTrace(trace);
-    bool opened = false, shown = false;
+    bool opened = false, shown = false, hud = false;
     long lastFrame = 0;
     for (auto& e : events) {
         std::string text = jsonline::Get(e, "text");
         opened = opened || text.starts_with("Window: ");
         shown = shown || text.starts_with("Window: first frame shown");
+        // The click went in as a mouse event of the window and reached the button.
+        hud = hud || (jsonline::Get(e, "ev") == "panel" && jsonline::Get(e, "name") == "InGamePanel" &&
+                      jsonline::Get(e, "open") == "true");
         lastFrame = std::max(lastFrame, std::stol(jsonline::Get(e, "frame")));
     }
     EXPECT_TRUE(opened);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(hud) << "the start button's click did not open the HUD";
     // Game time is real time in the window, paced to 60 frames a second.
-    EXPECT_LE(lastFrame, 100);
+    EXPECT_LE(lastFrame, 60 * 5 + 30);
+}
+
+TEST(WindowRun, TerminatingTheWindowEndsTheGameCleanly) {
+    std::string xvfb = OnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    // A polite end, as a desktop session closing asks it: the loop ends between two frames and
+    // the program leaves normally, with its store and trace written.
+    std::string trace = dir / "trace.jsonl";
+    std::string cmd = fmt::format("'{}' --seed 2 --trace '{}' --data-dir '{}' & p=$!; sleep 1.5; kill -TERM $p; wait $p",
+                                  VANTRELL_BINARY, trace, dir / "data");
+    Result r = Spawn(dir, {xvfb, "-a", "sh", "-c", cmd});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("stopped at the window's close"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("trace: " + trace), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
+    EXPECT_FALSE(ReadTrace(trace).empty());
 }
 
 TEST(WindowRun, HeadlessScreenshotWritesTheFrameAtTheAskedSecond) {

@@ -2,7 +2,9 @@
 // saving, and a store file that was cut short or overwritten. Both go through the game's own
 // saving and reading (GameData on the SQLite store), not through the store alone.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,8 @@
 #include "engine/host/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+
+extern char** environ;
 
 using namespace vantrell;
 namespace fs = std::filesystem;
@@ -70,6 +74,33 @@ std::string IntegrityCheck(const std::string& path) {
     }
     sqlite3_close(db);
     return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the game program headless; its exit code, with stdout and stderr left in `dir`.
+int RunGame(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), VANTRELL_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int code = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return code;
 }
 
 // One launch of the game's keeper of progress on the store file at `path`, as the launch
@@ -140,7 +171,7 @@ constexpr int kOpened = -1;
 
 // The child: launches the game on the store, marks the first run done, then saves writes
 // first, first+1, ... and reports each one once its setter has returned. Runs until killed.
-[[noreturn]] void RunGame(const std::string& path, int first, int reportFd) {
+[[noreturn]] void PlayAndSave(const std::string& path, int first, int reportFd) {
     Log::SetEchoToStderr(false);
     Launch game(path);
     if (!game.engine.store().IsPersistent()) _exit(3);
@@ -176,7 +207,7 @@ TEST(ProgressCrash, KilledWhileSavingKeepsEveryWriteThatReturned) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            RunGame(path, next, fds[1]);
+            PlayAndSave(path, next, fds[1]);
         }
         close(fds[1]);
         // Most kills land among the writes; every fifth may land while the game is starting.
@@ -254,6 +285,17 @@ TEST(ProgressCrash, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
              for (char& c : junk) c = char(rng());
              std::ofstream(path, std::ios::binary | std::ios::trunc) << junk;
          }},
+        {"key index out of step with its rows",
+         [](const std::string& path) {
+             // Every page is sound on its own, so only the full check finds it; reads and writes of
+             // the key then fail for as long as the file is used.
+             std::string bytes = ReadFile(path);
+             std::size_t row = bytes.find("GameMainData");
+             std::size_t indexed = bytes.find("GameMainData", row + 1);
+             ASSERT_NE(indexed, std::string::npos);
+             bytes[indexed] = 'g';
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+         }},
         {"garbage after a good header",
          [](const std::string& path) {
              std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -307,4 +349,40 @@ TEST(ProgressCrash, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
         EXPECT_EQ(next.data->CoinAllNum(), 90);
         EXPECT_EQ(IntegrityCheck(path), "ok");
     }
+}
+
+// The program itself on a store file of garbage: it starts, says so in its trace, keeps the
+// file aside, plays on a fresh store, and the next start finds that store sound.
+TEST(ProgressCrash, TheProgramStartsOnAGarbageStoreFile) {
+    TempDir dir;
+    const fs::path data = dir.Path() / "data";
+    fs::create_directories(data);
+    std::string junk(16384, '\0');
+    std::mt19937 rng(11);
+    for (char& c : junk) c = char(rng());
+    std::ofstream(data / "prefs.sqlite", std::ios::binary) << junk;
+
+    auto run = [&](const char* trace) {
+        return RunGame(dir, {"--headless", "--seed", "3", "--duration", "2", "--data-dir", data.string(), "--trace",
+                             dir / trace});
+    };
+    ASSERT_EQ(run("first.jsonl"), 0) << ReadFile(dir / "stderr.txt");
+    const std::string first = ReadFile(dir / "first.jsonl");
+    const std::size_t damaged = first.find("is damaged");
+    ASSERT_NE(damaged, std::string::npos) << first;
+    EXPECT_NE(first.rfind("\"level\":\"error\"", damaged), std::string::npos);
+    // The fresh store takes the new player's progress after the line that said so.
+    EXPECT_NE(first.find("\"ev\":\"store\",\"key\":\"GameMainData\",\"value\":\"0/50\"", damaged), std::string::npos)
+        << first;
+    std::vector<fs::path> aside;
+    for (auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), junk);
+
+    ASSERT_EQ(run("second.jsonl"), 0) << ReadFile(dir / "stderr.txt");
+    const std::string second = ReadFile(dir / "second.jsonl");
+    EXPECT_EQ(second.find("\"level\":\"error\""), std::string::npos) << second;
+    EXPECT_EQ(second.find("GameMainData"), std::string::npos) << "the progress was not kept: " << second;
+    EXPECT_EQ(IntegrityCheck((data / "prefs.sqlite").string()), "ok");
 }

@@ -180,6 +180,23 @@ TEST(SceneInstantiate, ClonesTreeAndPointsInnerReferencesAtTheClone) {
     EXPECT_EQ(h->inner.get(), child);  // the template is untouched
 }
 
+// A copy hung inside its own original (a mountain at its own end marker) is one copy of the tree
+// as it was, not a copy that copies itself.
+TEST(SceneInstantiate, IntoItsOwnTreeCopiesTheTreeOnce) {
+    Engine e;
+    GameObject* m = e.CreateObject("Mountain");
+    GameObject* sign = e.CreateObject("sign", e.CreateObject("Body", m->transform())->transform());
+    std::size_t before = e.ObjectCount();
+    GameObject* copy = e.Instantiate(m, sign->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(e.ObjectCount(), before * 2);
+    EXPECT_EQ(copy->transform()->parent(), sign->transform());
+    EXPECT_EQ(sign->transform()->childCount(), 1);
+    EXPECT_EQ(copy->transform()->Find("Body/sign")->childCount(), 0);
+    EXPECT_TRUE(copy->isLive());
+    EXPECT_TRUE(copy->activeInHierarchy());
+}
+
 TEST(SceneFind, DepthFirstChildrenInOrder) {
     Engine e;
     GameObject* root = e.CreateObject("root");

@@ -281,3 +281,23 @@ TEST(BuildMoveMagma, DeathFreezesReviveResumesAndHeartReviveRisesForThreeSeconds
     r.Frames(60);
     EXPECT_NEAR(r.magma->position().y, 20 + 0.7f, 1e-3);
 }
+
+// A portal end that arrives outside a ride (a late exit, during a boost or a magma escape) must
+// not stop the world: the boost would never brake and run and brake would stay ignored.
+TEST(BuildMoveSpeed, PortalEndOutsideARideChangesNothing) {
+    for (int running : {0, 4, 7}) {
+        SCOPED_TRACE(running);
+        MoverRig r;
+        if (running) r.mover->StartAndStopMove(running);
+        r.Frames(10);
+        float speed = r.mover->CurrentSpeed();
+        bool moving = r.mover->IsNeedMove();
+        r.mover->StartAndStopMove(6);
+        EXPECT_EQ(r.mover->CurrentSpeed(), speed);
+        EXPECT_EQ(r.mover->IsNeedMove(), moving);
+        EXPECT_EQ(r.mover->isAccelerating, running != 0);
+        r.Frames(240);  // a boost and an escape still brake and end
+        EXPECT_FALSE(r.mover->isAccelerating);
+        EXPECT_FALSE(r.mover->IsNeedMove());
+    }
+}

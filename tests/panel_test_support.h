@@ -17,6 +17,7 @@
 #include "engine/widgets/Widget.h"
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
+#include "scenes/AudioPlayerObject.h"
 
 namespace vantrell::testing_support {
 
@@ -29,7 +30,10 @@ struct PanelWorld {
         engine.SetResources(std::make_unique<Resources>(VANTRELL_ASSETS_DIR));
         engine.SetStore(std::move(store));
         data = Make<GameData>("GameData", [](GameData& g) { g.isTest = true; });
-        audio = Make<AudioManager>("AudioManager", [](AudioManager&) {});
+        GameObject* audioObj = engine.CreateObject("AudioManager");
+        audioObj->SetActive(false);
+        audio = BuildAudioPlayer(audioObj);
+        audioObj->SetActive(true);
         bridge = Make<GameBridge>(GameBridge::OBJECT_NAME, [platform](GameBridge& b) { b.platform = platform; });
         GameObject* ui = engine.CreateObject("UI Root");
         root = ui->AddComponent<UIRoot>();

@@ -299,6 +299,18 @@ TEST(AudioManager, MissingChannelsAreReportedAndSkipped) {
     EXPECT_EQ(audio->nextSoundEffectsAudioIndex, 1);
 }
 
+TEST(AudioManager, ARequestBeforeTheFirstFrameIsHeard) {
+    Engine e;
+    e.CreateObject("GameData")->AddComponent<GameData>()->isTest = true;  // a new player: all on
+    GameObject* obj = e.CreateObject("AudioManager");
+    AudioManager* audio = BuildAudioPlayer(obj);
+    audio->ChangeBGM(1, 1);
+    EXPECT_TRUE(audio->BackMusicAudio()->isPlaying());
+    e.Step(0.02f);
+    EXPECT_TRUE(audio->BackMusicAudio()->isPlaying());
+    EXPECT_TRUE(audio->BackMusicAudio()->loop());
+}
+
 TEST(AudioManager, LaunchObjectCarriesTheGeneratedClips) {
     Engine e;
     GameObject* obj = e.CreateObject("AudioManager");

@@ -156,6 +156,16 @@ TEST(CameraController, LevelObjectsSkipTheFollowStart) {
     EXPECT_EQ(r.follow->z_fix, zFix);
 }
 
+TEST(CameraController, MissingObjectsAreReportedOnceAndFollowNothing) {
+    CameraRig r;
+    r.follow->player1 = nullptr;
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) r.follow->FollowTwoCameraControl(true);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    r.CharacterAt(5);
+    ExpectNear(r.Camera(), {3, 1.5f, 3});
+}
+
 // The brain puts the main camera on the live virtual camera after every LateUpdate, so moving
 // the run camera is what moves the view.
 TEST(CameraController, TheMainCameraFollowsTheRunCamera) {

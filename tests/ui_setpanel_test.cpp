@@ -71,12 +71,14 @@ TEST(SetPanelTest, OpensWithTheStoredSwitchesAndTheAudioVolumes) {
 TEST(SetPanelTest, ButtonsToggleTheSwitchesAndSaveThemEachTime) {
     SettingsLaunch l(StoreWith(nullptr));
     l.panel->UpdateSoundSlider(0.7f);
+    float volume = l.world.audio->soundEffectsVolume;
 
     l.world.Tap("SetPanel/SoundBtn");
     EXPECT_FALSE(l.world.data->IsCanPlaySounEffect());
     EXPECT_EQ(l.SoundIcon(), "setPanel_close");
     EXPECT_FLOAT_EQ(l.panel->volumSlider_sound->value(), 0);
     EXPECT_FLOAT_EQ(l.panel->currentSoundValue, 0.7f);
+    EXPECT_FLOAT_EQ(l.world.audio->soundEffectsVolume, volume) << "the button moves only the slider";
     EXPECT_EQ(l.StoredMusic(), "True/False/True");
 
     l.world.Tap("SetPanel/MusicBtn");
@@ -100,6 +102,7 @@ TEST(SetPanelTest, SlidersSwitchTheirChannel) {
 
     l.world.Drag(sound, 0.8f, -0.2f);
     EXPECT_FLOAT_EQ(sound.value(), 0);
+    EXPECT_FLOAT_EQ(l.world.audio->soundEffectsVolume, 0);
     EXPECT_FALSE(l.world.data->IsCanPlaySounEffect());
     EXPECT_EQ(l.SoundIcon(), "setPanel_close");
     EXPECT_FLOAT_EQ(l.panel->currentSoundValue, 0);
@@ -117,6 +120,7 @@ TEST(SetPanelTest, SlidersSwitchTheirChannel) {
     EXPECT_EQ(l.SoundIcon(), "setPanel_open");
     EXPECT_NEAR(sound.value(), 0.4f, 0.01f);
     EXPECT_NEAR(l.panel->currentSoundValue, 0.4f, 0.01f);
+    EXPECT_NEAR(l.world.audio->soundEffectsVolume, 0.4f, 0.01f);
     EXPECT_EQ(l.StoredMusic(), "True/True/True");
 
     // The music slider works the same way on its own channel.
@@ -124,6 +128,7 @@ TEST(SetPanelTest, SlidersSwitchTheirChannel) {
     l.world.Drag(music, 0.9f, 0.5f);
     EXPECT_TRUE(l.world.data->IsCanPlayBgm());
     EXPECT_NEAR(l.panel->currentMusicValue, 0.5f, 0.01f);
+    EXPECT_NEAR(l.world.audio->BackMusicAudio()->volume(), 0.5f * l.world.audio->bgMusicDefaultScaler, 0.01f);
     l.world.Drag(music, 0.5f, -0.5f);
     EXPECT_FALSE(l.world.data->IsCanPlayBgm());
     EXPECT_EQ(l.MusicIcon(), "setPanel_musicClose");

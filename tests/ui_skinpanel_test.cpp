@@ -23,6 +23,7 @@
 #include "scenes/SkinSettingsPanels.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
+#include "ui/UIManager.h"
 
 using namespace vantrell;
 using vantrell::testing_support::PanelWorld;
@@ -347,11 +348,12 @@ TEST(SkinPanelTest, EquippedSkinsAreWornAtOnceAndInTheNextRun) {
     e.LoadSceneNow(kMainSceneIndex);
     e.Step(testing_support::kFrame);
 
-    GameObject* ui = e.CreateObject("Skin UI");
-    auto* root = ui->AddComponent<UIRoot>();
-    GameObject* panelObj = BuildSkinPanel(e, ui->transform());
-    panelObj->SetActive(true);
-    for (int i = 0; i < 10; ++i) e.Step(testing_support::kFrame);
+    // The launch scene's own panel, opened as the main menu opens it.
+    UIRoot* root = e.Find("UI Root")->GetComponent<UIRoot>();
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    UIManager::Instance()->ShowHidePanel("LoadingPanel", 0, 3);
+    UIManager::Instance()->ShowHidePanel("SkinPanel", 1, 2);
+    for (int i = 0; i < 30; ++i) e.Step(testing_support::kFrame);
     auto tap = [&](std::string_view path) {
         Vector2 at = root->FindWidget(path)->GetComponent<Widget>()->ScreenCenter();
         e.input().FeedPress(at);

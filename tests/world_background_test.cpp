@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,7 +12,9 @@
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "data/GameData.h"
 #include "game/GameController.h"
+#include "scenes/AudioPlayerObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,7 +40,8 @@ struct SmallLandscape : ::testing::Test {
     void SetUp() override {
         bgObj->SetActive(false);
         bg = bgObj->AddComponent<GenerateBg>();
-        for (int k = 1; k <= 5; ++k) roots.push_back(e.CreateObject(fmt::format("Speed{}", k), bgObj->transform())->transform());
+        for (int k = 1; k <= 5; ++k)
+            roots.push_back(e.CreateObject(fmt::format("Speed{}", k), bgObj->transform())->transform());
         bg->speed1_trans = roots[0];
         bg->speed2_trans = roots[1];
         bg->speed3_trans = roots[2];
@@ -77,7 +81,8 @@ TEST_F(SmallLandscape, LayersRiseAtTheirFractionsOfTheWorldSpeed) {
     bg->SetMoveState(true);
     for (int i = 0; i < 50; ++i) e.Step(kFrame);  // one second
     const float expected[] = {3.0f, 1.5f, 0.5f, 0.5f, 0.5f};
-    for (int k = 0; k < 5; ++k) EXPECT_NEAR(roots[std::size_t(k)]->position().y, expected[k], 1e-3f) << "layer " << k + 1;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(roots[std::size_t(k)]->position().y, expected[k], 1e-3f) << "layer " << k + 1;
 
     bg->EveryBgTypeMoveStateControl(2, false);
     bg->EveryBgTypeMoveStateControl(6, false);  // no such layer: nothing changes
@@ -178,10 +183,16 @@ TEST_F(SmallLandscape, TheDestroyVolumeRemovesPiecesAndStopsEmptiedLayers) {
         bool destroyed;
         const char* moving;
     } rows[] = {
-        {cloudA, true, "11111"},  {nested, true, "11111"},  {cloudB, true, "01111"},
-        {lone[0], true, "00111"}, {lone[1], true, "00011"}, {sky[0], true, "00011"},
+        {cloudA, true, "11111"},
+        {nested, true, "11111"},
+        {cloudB, true, "01111"},
+        {lone[0], true, "00111"},
+        {lone[1], true, "00011"},
+        {sky[0], true, "00011"},
         // The sky stops with its last two pieces, the sun with it; the piece stays.
-        {sky[1], false, "00000"}, {lone[2], true, "00000"}, {stray, true, "00000"},
+        {sky[1], false, "00000"},
+        {lone[2], true, "00000"},
+        {stray, true, "00000"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.piece->name);
@@ -337,9 +348,7 @@ TEST(Landscape, MountainsRepeatWithoutEndOverALongDescent) {
         float stageMetres = c.metresPerGroup * float(background::kGroupsPerStage);
         int stages = c.stages;
         float worst = -1e9f;
-        run.Descend(50, stageMetres * float(stages), [&] {
-            worst = std::max(worst, run.CoveredDownTo(2));
-        });
+        run.Descend(50, stageMetres * float(stages), [&] { worst = std::max(worst, run.CoveredDownTo(2)); });
         EXPECT_TRUE(run.bg->isCanBgMountineMove);
         EXPECT_LE(worst, -background::kViewHalfHeight) << "a gap in the mountains showed";
         EXPECT_EQ(run.bg->currentStageIndex, stages - 1);
@@ -366,6 +375,20 @@ TEST(Landscape, MountainsRepeatWithoutEndOverALongDescent) {
 // which stays once the sky has stopped. Each effect goes on and off once, at its band.
 TEST(Landscape, EachSkyBandSwitchesItsWeatherOnce) {
     LandscapeRun run(background::kDefaultMetresPerGroup);
+    // The keeper (sound on, as for a new player) and the audio player the winds are heard on.
+    GameObject* dataObj = run.e.CreateObject("GameData");
+    dataObj->SetActive(false);
+    dataObj->AddComponent<GameData>()->isTest = true;
+    dataObj->SetActive(true);
+    GameObject* audioObj = run.e.CreateObject("AudioManager");
+    audioObj->SetActive(false);
+    BuildAudioPlayer(audioObj);
+    audioObj->SetActive(true);
+    std::vector<std::string> winds;
+    run.e.trace.Add(&winds, [&](const TraceEvent& t) {
+        if (t.kind == "sound" && std::get<std::string>(*t.Find("channel")) == "wind")
+            winds.push_back(std::get<std::string>(*t.Find("effect")) + " " + std::get<std::string>(*t.Find("action")));
+    });
     GameObject* gcObj = run.e.CreateObject("GameController");
     gcObj->SetActive(false);
     auto* gc = gcObj->AddComponent<GameController>();
@@ -392,9 +415,10 @@ TEST(Landscape, EachSkyBandSwitchesItsWeatherOnce) {
 
     std::vector<std::pair<int, bool>> order;
     for (auto& [at, effect, on] : changes) order.emplace_back(effect, on);
-    EXPECT_EQ(order, (std::vector<std::pair<int, bool>>{
-                         {1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {3, false}, {4, true}, {4, false},
-                         {5, true}}));
+    EXPECT_EQ(
+        order,
+        (std::vector<std::pair<int, bool>>{
+            {1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {3, false}, {4, true}, {4, false}, {5, true}}));
     // A band lasts a sky piece's height at a tenth of the world's speed.
     float band = background::kSkyPieceHeight / run.bg->speed4_sensity;
     ASSERT_EQ(changes.size(), 9u);
@@ -406,4 +430,39 @@ TEST(Landscape, EachSkyBandSwitchesItsWeatherOnce) {
     EXPECT_FALSE(run.bg->isCanSunMove);
     EXPECT_EQ(run.Layer(4)->childCount(), 2);
     EXPECT_LE(run.CoveredDownTo(4), -background::kViewHalfHeight) << "the last band fills the view";
+    // Each band's wind loop starts or stops once: one wind channel, the rising wind three times,
+    // then the falling wind, which the last band starts again and keeps.
+    EXPECT_EQ(winds, (std::vector<std::string>{"Wind_Up play", "Wind_Up pause", "Wind_Up play", "Wind_Up pause",
+                                               "Wind_Up play", "Wind_Up pause", "Wind_Down play", "Wind_Down pause",
+                                               "Wind_Down play"}));
+}
+
+// What each name does as it passes the weather volume, the last band included (in the shipped
+// landscape the sky stops before its ninth piece gets there, with the same weather).
+TEST(Landscape, SkyPieceNamesSwitchTheirEffects) {
+    Engine e;
+    GameObject* gcObj = e.CreateObject("GameController");
+    gcObj->SetActive(false);
+    auto* gc = gcObj->AddComponent<GameController>();
+    std::vector<GameObject*> effects;
+    for (int i = 1; i <= 5; ++i) {
+        effects.push_back(e.CreateObject(fmt::format("Effect{}", i)));
+        effects.back()->SetActive(false);
+        gc->sceneEffectList.push_back(effects.back());
+    }
+    gcObj->SetActive(true);
+    auto shown = [&] {
+        std::string s;
+        for (GameObject* o : effects) s += o->activeSelf() ? '1' : '0';
+        return s;
+    };
+    const std::pair<const char*, const char*> rows[] = {
+        {"sky_1", "00000"}, {"sky_2", "10000"},  {"Sky_3", "10000"}, {"sky_3", "00000"},
+        {"sky_4", "01000"}, {"sky_5", "00000"},  {"sky_6", "00100"}, {"sky_7", "00000"},
+        {"sky_8", "00010"}, {"sky_10", "00010"}, {"sky_9", "00001"}, {"Mountain_0", "00001"},
+    };
+    for (auto [name, after] : rows) {
+        CheckBgPos::SkyPieceEntered(name);
+        EXPECT_EQ(shown(), after) << name;
+    }
 }

@@ -1,14 +1,11 @@
 #include "app/DesktopApp.h"
 
 #include <SDL.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "app/ProcessClock.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Log.h"
@@ -19,28 +16,6 @@
 #include "engine/scene/Engine.h"
 
 namespace vantrell {
-
-namespace {
-
-// Seconds since this process started, from the kernel's own record of it.
-double SecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    // Field 22 of the record; the text after the command name starts at field 3.
-    for (int i = 3; i < 22 && rest >> field;) ++i;
-    unsigned long long startTicks = 0;
-    if (!(rest >> startTicks)) return 0;
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    double since = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-    return since - double(startTicks) / double(sysconf(_SC_CLK_TCK));
-}
-
-}  // namespace
 
 DesktopApp::DesktopApp(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {}
 
@@ -148,6 +123,17 @@ void DesktopApp::HandleEvents(bool wait) {
                     default: break;
                 }
                 break;
+            case SDL_KEYDOWN:
+                // F11 or Alt+Enter: the whole screen, the picture letterboxed in it, and back.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    SDL_Window* w = context_->window();
+                    bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                }
+                feeder_->Feed(e);
+                break;
             default: feeder_->Feed(e); break;
         }
         got = SDL_PollEvent(&e) != 0;
@@ -161,7 +147,7 @@ void DesktopApp::ShowFrame() {
     engine_.render().Render();
     context_->Swap();
     if (firstFrame_ < 0) {
-        firstFrame_ = SecondsSinceProcessStart();
+        firstFrame_ = ProcessClock::SecondsSinceStart();
         Log::Infof("Window: first frame shown {:.2f} s after start", firstFrame_);
     }
 }

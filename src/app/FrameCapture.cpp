@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/FrameClock.h"
+#include "app/ProcessClock.h"
 #include "app/Screenshot.h"
 #include "engine/render/GlesContext.h"
 #include "engine/render/GlesRenderBackend.h"
@@ -60,6 +61,7 @@ void FrameCapture::Bench(Engine& engine) {
     engine.render().Render();
     gles->Finish();
     double firstMs = std::chrono::duration<double, std::milli>(Clock::now() - coldStart).count();
+    double sinceStart = ProcessClock::SecondsSinceStart();
     double total = 0;
     for (int i = 0; i < settings_.benchFrames; ++i) {
         auto t0 = Clock::now();
@@ -74,9 +76,10 @@ void FrameCapture::Bench(Engine& engine) {
     constexpr double kBudget = 1000.0 / 60.0;
     out_ << fmt::format(
         "render: {}x{} on {}: {:.2f} ms a frame over {} frames, {:.0f}% of the {:.1f} ms budget; {} draw calls, "
-        "{} triangles, {} world items, {} widgets; first frame with uploads {:.1f} ms\n",
+        "{} triangles, {} world items, {} widgets; first frame with uploads {:.1f} ms, {:.2f} s after the "
+        "process started (cold-start limit 5 s)\n",
         settings_.width, settings_.height, renderer, ms, settings_.benchFrames, 100 * ms / kBudget, kBudget,
-        stats.drawCalls, stats.triangles, stats.worldItems, stats.widgets, firstMs);
+        stats.drawCalls, stats.triangles, stats.worldItems, stats.widgets, firstMs, sinceStart);
 }
 
 }  // namespace vantrell

@@ -107,9 +107,11 @@ void BuildMove::StartAndStopMove(int moveState) {
             isAccelerating = false;
             isPortalDoos = true;
             SetCurrentSpeed(portal_doorSpeed);
-            StartCoroutine(WaitToolDoorOverSpeed());
+            StartCoroutine(WaitToolDoorOverSpeed(++portalRide_));
             break;
         case 6:  // portal end
+            // Only a running ride ends; a late portal end must not stop a boost or a magma escape.
+            if (!isPortalDoos) return;
             SetIsNeedMove(false);
             SetCurrentSpeed(0);
             isPortalDoos = false;
@@ -216,8 +218,10 @@ Routine BuildMove::WaitMinusSpeed() {
     isNeedMinusSpeed = true;
 }
 
-Routine BuildMove::WaitToolDoorOverSpeed() {
+Routine BuildMove::WaitToolDoorOverSpeed(int ride) {
     co_await WaitForSeconds(toolDoor_all_time);
+    // The ride may have ended at an exit, and another may have started since.
+    if (!isPortalDoos || ride != portalRide_) co_return;
     if (PlayerController1* player = PlayerController1::Instance()) player->ToolDoorOver();
 }
 

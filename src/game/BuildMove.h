@@ -61,11 +61,14 @@ public:
     void HeartReviveMagmaMove();
 
     Routine WaitMinusSpeed();
-    Routine WaitToolDoorOverSpeed();
+    // Ends ride number `ride` when its time is up, if that ride is still the one running.
+    Routine WaitToolDoorOverSpeed(int ride);
     Routine WaitMinusSpeed_MagmaRevive();
     Routine WaitResetMagmaSpeed();
 
 private:
+    // Counts the portal rides started, so a ride's timer never ends a later ride.
+    int portalRide_ = 0;
     void AddSpeedDampFun();
     void MinusSpeedDampFun();
     void Move();

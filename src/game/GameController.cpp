@@ -43,6 +43,7 @@ void GameController::Start() {
         data->CheckSelectedSkinIds(int(playerTexList.size()), kRopeIdCount);
         ChangePlayerSkin(data->currentClothId);
         ChangeRopeSkin(data->currentRopeId);
+        Log::Infof("GameController: the run wears cloth {} and rope {}", data->currentClothId, data->currentRopeId);
     }
 }
 

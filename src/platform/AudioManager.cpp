@@ -17,7 +17,16 @@ constexpr const char* kEffectChannelNames[3] = {"effect0", "effect1", "effect2"}
 
 // ---------------------------------------------------------------- hooks
 
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Awake() {
+    instance = this;
+    // Taken now as well, so a request made before the first frame still finds its channel and
+    // the switches.
+    TakeChannels(false);
+    if (GameData* data = GameData::Instance()) {
+        isCanPlayMusic = data->IsCanPlayBgm();
+        isCanPlaySound = data->IsCanPlaySounEffect();
+    }
+}
 
 void AudioManager::Start() {
     Init();
@@ -25,16 +34,7 @@ void AudioManager::Start() {
         data->GameDataChangeEvent.Add(this, &AudioManager::HandleGameDataChangeEvent);
         subscribedData_ = data;
     }
-    std::vector<AudioSource*> sources = gameObject()->GetComponents<AudioSource>();
-    if (int(sources.size()) < kSourceCount)
-        Log::Errorf("资源加载错误：AudioManager needs {} audio sources on \"{}\", found {}", kSourceCount,
-                    gameObject()->name, sources.size());
-    auto source = [&](int i) -> AudioSource* { return i < int(sources.size()) ? sources[std::size_t(i)] : nullptr; };
-    backgroundAudio = source(0);
-    windAudio = source(1);
-    magmaAudio = source(2);
-    for (int i = 0; i < 3; ++i) soundEffectsAudio[std::size_t(i)] = source(3 + i);
-
+    TakeChannels(true);
     for (AudioSource* loop : {backgroundAudio.get(), windAudio.get(), magmaAudio.get()})
         if (loop) loop->SetLoop(true);
     float music = Clamp01(backgroundMusicVolume);
@@ -219,6 +219,18 @@ std::string AudioManager::EffectName(SoundEffects soundEffect) {
 }
 
 // ---------------------------------------------------------------- internals
+
+void AudioManager::TakeChannels(bool reportMissing) {
+    std::vector<AudioSource*> sources = gameObject()->GetComponents<AudioSource>();
+    if (reportMissing && int(sources.size()) < kSourceCount)
+        Log::Errorf("资源加载错误：AudioManager needs {} audio sources on \"{}\", found {}", kSourceCount,
+                    gameObject()->name, sources.size());
+    auto source = [&](int i) -> AudioSource* { return i < int(sources.size()) ? sources[std::size_t(i)] : nullptr; };
+    backgroundAudio = source(0);
+    windAudio = source(1);
+    magmaAudio = source(2);
+    for (int i = 0; i < 3; ++i) soundEffectsAudio[std::size_t(i)] = source(3 + i);
+}
 
 void AudioManager::PauseLoopsForSwitch() {
     auto pause = [this](AudioSource* channel, bool& mark, const char* channelName) {

@@ -81,6 +81,8 @@ public:
     static std::string EffectName(SoundEffects soundEffect);
 
 private:
+    // The object's audio sources in order: music, wind, magma, the three effect channels.
+    void TakeChannels(bool reportMissing);
     // Pauses the loops that are sounding (sound switched off) and remembers them.
     void PauseLoopsForSwitch();
     // Resumes the loops PauseLoopsForSwitch paused, if they are still what their channel holds.

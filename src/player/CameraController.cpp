@@ -37,7 +37,9 @@ void CameraController::FollowTwoCameraControl(bool startCamera) {
     isNeedCameraFollowTwo = true;
     if (!isInitData) return;
     if (!player1 || !player2) {
-        Log::Error("CameraController: player1 or player2 is missing; the follow is not started");
+        // Said once: the contact comes at every outward swing.
+        if (!reportedMissing_) Log::Error("CameraController: player1 or player2 is missing; the follow is not started");
+        reportedMissing_ = true;
         return;
     }
     Vector3 camera = transform()->position();

@@ -43,6 +43,7 @@ public:
 
 private:
     static inline CameraController* instance = nullptr;
+    bool reportedMissing_ = false;
 };
 
 }  // namespace vantrell

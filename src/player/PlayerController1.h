@@ -4,7 +4,9 @@
 //   PlayerController1Contacts.cpp contact dispatchers, coins and Gold2 blocks
 //   PlayerController1Tools.cpp    power-up tools and the invincibility after them
 //   PlayerController1Hearts.cpp   hearts, death and revive
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -159,14 +161,29 @@ public:
     void PlayAcceleEffect(bool isPlayAcceleAni);
     void PlayMagnetEffect(bool isPlayMagnetEffect);
     void PlayDunEffect(bool isPlayDunEffect);
+    // Shows the pickup's children at these indexes and hands them to the pickup's parent, so
+    // they stay when the pickup is hidden; indexes it does not have are skipped.
+    static void ShowChildrenAndMoveOut(Transform* pickup, std::initializer_list<int> indexes);
+    void SetBodyKinematic(bool isKinematic);
+    // The character comes out of a portal: visible, free to swing, no extra pickup object.
+    void LeavePortal();
+    void StartToolOverInvincibility();
 
     // Hearts, death and revive.
     // Whether the heart was counted.
     bool HandleHeartPickup(Transform* heartTrans);
     void HandleDeadlyContact(Transform* other, bool isMagma);
-    void PlayerCommonDeath();
     void ResetState();
     void MagmaCommonRevive();
+    // The death sequence of both deadly contacts; `other` is the thorn or the magma.
+    void PlayerCommonDeath(Transform* other, bool isMagma);
+    // The analytics parameter of where a run ended: "主题" and the theme number of the group.
+    static std::string ThemeParameter(int group);
+    // Boost away from the magma; the world mover's brake ends it through ResetPreState.
+    void StartMagmaEscape();
+    void EmitHeart(const char* action);
+    // The distance descended, in whole metres.
+    int Distance() const;
 
     // Timed routines.
     Routine WaitResetDunTool();

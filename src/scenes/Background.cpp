@@ -22,10 +22,11 @@ namespace background {
 
 namespace {
 
-// Where the landscape stands: far behind the building face, centred on the character's height.
-constexpr Vector3 kOrigin{0, 2, 90};
+// Where the landscape stands: far behind the building face at the character's height, centred
+// between what the menu view and the run view (which looks past the face towards -x) show of it.
+constexpr Vector3 kOrigin{-40, 2, 90};
 // Strip width, and the depth of each layer behind the root: the sky farthest, the sun before it.
-constexpr float kStripWidth = 360;
+constexpr float kStripWidth = 200;
 constexpr std::array<float, 5> kLayerDepth{0, 6, 12, 30, 24};
 // The trigger boxes: thin across the strips' travel, wide and deep enough for every layer.
 constexpr float kEdgeThickness = 1;
@@ -46,15 +47,15 @@ constexpr Color kSunColor{1.0f, 0.88f, 0.45f, 1};
 constexpr Color kFarColor{0.62f, 0.68f, 0.80f, 0.6f};
 
 // Decor placed across a piece: x, and y as a share of the piece's height below its top.
-constexpr std::array<Vector2, 3> kSmallCloudSpots{Vector2{-110, 0.2f}, Vector2{30, 0.55f}, Vector2{120, 0.85f}};
-constexpr Vector2 kSmallCloudSize{46, 14};
-constexpr std::array<Vector2, 2> kBigCloudSpots{Vector2{-70, 0.3f}, Vector2{90, 0.75f}};
-constexpr Vector2 kBigCloudSize{120, 36};
-constexpr std::array<Vector2, 3> kPeakSpots{Vector2{-120, 0.25f}, Vector2{10, 0.6f}, Vector2{135, 0.9f}};
-constexpr Vector3 kPeakSize{90, 70, 20};
-constexpr Vector3 kSnowSize{30, 20, 8};
-constexpr Vector3 kSunAt{90, -25, -1};
-constexpr float kSunDiameter = 24;
+constexpr std::array<Vector2, 3> kSmallCloudSpots{Vector2{-64, 0.2f}, Vector2{16, 0.55f}, Vector2{68, 0.85f}};
+constexpr Vector2 kSmallCloudSize{16, 5};
+constexpr std::array<Vector2, 2> kBigCloudSpots{Vector2{-44, 0.3f}, Vector2{52, 0.75f}};
+constexpr Vector2 kBigCloudSize{34, 11};
+constexpr std::array<Vector2, 3> kPeakSpots{Vector2{-68, 0.25f}, Vector2{8, 0.6f}, Vector2{72, 0.9f}};
+constexpr Vector3 kPeakSize{28, 22, 6};
+constexpr Vector3 kSnowSize{9, 6, 3};
+constexpr Vector3 kSunAt{30, -18, -1};
+constexpr float kSunDiameter = 10;
 
 struct Looks {
     MaterialPtr smallCloud = Material::Create("BgSmallCloud", kSmallCloudColor);
@@ -65,7 +66,8 @@ struct Looks {
     MaterialPtr far = Material::Create("BgFar", kFarColor);
     std::array<MaterialPtr, kSkyPieceCount> sky;
     Looks() {
-        for (int i = 0; i < kSkyPieceCount; ++i) sky[std::size_t(i)] = Material::Create(fmt::format("BgSky{}", i + 1), kSkyColors[std::size_t(i)]);
+        for (int i = 0; i < kSkyPieceCount; ++i)
+            sky[std::size_t(i)] = Material::Create(fmt::format("BgSky{}", i + 1), kSkyColors[std::size_t(i)]);
     }
 };
 
@@ -140,8 +142,8 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
 
     Looks looks;
     float stageMetres = float(kGroupsPerStage) * metresPerGroup;
-    const std::array<float, 5> fractions{bg->speed1_sensity, bg->speed2_sensity, bg->speed3_sensity,
-                                         bg->speed4_sensity, bg->speed5_sensity};
+    const std::array<float, 5> fractions{bg->speed1_sensity, bg->speed2_sensity, bg->speed3_sensity, bg->speed4_sensity,
+                                         bg->speed5_sensity};
     std::array<Transform*, 5> layers{};
     for (int k = 0; k < 5; ++k) {
         GameObject* root = e.CreateObject(fmt::format("Speed{}", k + 1), rootT);
@@ -168,25 +170,24 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
         return stagePieces;
     };
 
-    bg->smallCloundList = strip(1, "SmallCloud", kSmallCloudStartPieces, kSmallCloudStagePieces,
-                                [&](GameObject* p, float h, int) {
-                                    Scatter(e, p, h, kSmallCloudSpots, "Cloud", MeshShape::Quad,
-                                            {kSmallCloudSize.x, kSmallCloudSize.y, 1}, looks.smallCloud);
-                                });
-    bg->bigMountineList = strip(2, "Mountain", kMountainStartPieces, kMountainStagePieces,
-                                [&](GameObject* p, float h, int) {
-                                    Scatter(e, p, h, kPeakSpots, "Peak", MeshShape::Cone, kPeakSize, looks.mountain);
-                                    for (Transform* peak : p->transform()->children())
-                                        Look(e, peak, "Snow", MeshShape::Cone, {0, kPeakSize.y * 0.5f, -1}, kSnowSize,
-                                             looks.snow);
-                                    // Where the next mountain hangs.
-                                    e.CreateObject("sign", p->transform())->transform()->SetLocalPosition({0, -h, 0});
-                                });
-    bg->bigCloudList = strip(3, "BigCloud", kBigCloudStartPieces, kBigCloudStagePieces,
-                             [&](GameObject* p, float h, int) {
-                                 Scatter(e, p, h, kBigCloudSpots, "Cloud", MeshShape::Quad,
-                                         {kBigCloudSize.x, kBigCloudSize.y, 1}, looks.bigCloud);
-                             });
+    bg->smallCloundList =
+        strip(1, "SmallCloud", kSmallCloudStartPieces, kSmallCloudStagePieces, [&](GameObject* p, float h, int) {
+            Scatter(e, p, h, kSmallCloudSpots, "Cloud", MeshShape::Quad, {kSmallCloudSize.x, kSmallCloudSize.y, 1},
+                    looks.smallCloud);
+        });
+    bg->bigMountineList =
+        strip(2, "Mountain", kMountainStartPieces, kMountainStagePieces, [&](GameObject* p, float h, int) {
+            Scatter(e, p, h, kPeakSpots, "Peak", MeshShape::Cone, kPeakSize, looks.mountain);
+            for (Transform* peak : p->transform()->children())
+                Look(e, peak, "Snow", MeshShape::Cone, {0, kPeakSize.y * 0.5f, -1}, kSnowSize, looks.snow);
+            // Where the next mountain hangs.
+            e.CreateObject("sign", p->transform())->transform()->SetLocalPosition({0, -h, 0});
+        });
+    bg->bigCloudList =
+        strip(3, "BigCloud", kBigCloudStartPieces, kBigCloudStagePieces, [&](GameObject* p, float h, int) {
+            Scatter(e, p, h, kBigCloudSpots, "Cloud", MeshShape::Quad, {kBigCloudSize.x, kBigCloudSize.y, 1},
+                    looks.bigCloud);
+        });
     bg->bigBgList = strip(5, "BigBg", kFarStartPieces, kFarStagePieces, [&](GameObject* p, float h, int j) {
         if (j == 0) {
             p->name = "Sun";

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
 #include "game/EventSender.h"
-#include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
+#include "scenes/AudioPlayerObject.h"
 #include "scenes/LaunchSceneValues.h"
 #include "scenes/UiPanels.h"
 
@@ -41,14 +40,7 @@ void BuildLaunchScene(Engine& engine, const SceneOptions& options) {
 
     if (GameObject* o = LongLived(engine, kEventSenderName)) o->AddComponent<EventSender>()->isTest = false;
 
-    if (GameObject* o = LongLived(engine, kAudioManagerName)) {
-        for (int i = 0; i < kAudioSourceCount; ++i) {
-            auto* source = o->AddComponent<AudioSource>();
-            source->playOnAwake = false;
-            source->SetLoop(i < kLoopingAudioSourceCount);
-        }
-        o->AddComponent<AudioManager>();
-    }
+    if (GameObject* o = LongLived(engine, kAudioManagerName)) BuildAudioPlayer(o);
 
     if (GameObject* o = LongLived(engine, GameBridge::OBJECT_NAME)) {
         auto* bridge = o->AddComponent<GameBridge>();

@@ -11,6 +11,8 @@
 #include "scenes/MainSceneValues.h"
 #include "scenes/PathTemplates.h"
 #include "scenes/PlayerRig.h"
+#include "scenes/ToolEffects.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -18,7 +20,9 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     MainWorld world(engine, options);
     BuildSkinTextures(world);
     BuildWorld(world);
-    BuildBackground(engine, world.background);
+    // The landscape's strips are sized for the height of the face's groups.
+    BuildBackground(engine, world.background,
+                    pathscene::kSegmentHeight * float(world.pathGenerator->GetComponent<GeneratePath>()->everyGroupNum));
     BuildRope(world);
     BuildCharacter(world);
     BuildPathTemplates(engine, world.pathGenerator, world.buildingRoot->transform(), mainscene::kWallZ);
@@ -27,6 +31,8 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     BuildViews(world);
     BuildAtmosphere(world);
     WireGameController(world);
+    // After the face's templates and the character's rig, whose templates it completes.
+    BuildToolEffects(world);
 }
 
 void WireGameController(MainWorld& world) {

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/GameData.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Ease.h"
 #include "engine/widgets/Button.h"
@@ -13,6 +16,8 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/TweenScale.h"
 #include "engine/widgets/UISprite.h"
+#include "scenes/MainSceneValues.h"
+#include "scenes/SkinSettingsSprites.h"
 #include "ui/SetPanel.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
@@ -24,8 +29,8 @@ namespace {
 // ---------------------------------------------------------------- layout
 // Canvas pixels from the centre of the 720 x 1280 canvas, y up.
 
-// Both panels open over the main menu.
-constexpr int kPanelDepth = 30;
+// Both panels open over the main menu, as the interface's other pop-up panels do.
+constexpr int kPanelDepth = 3;
 constexpr Color kMaskColor{0, 0, 0, 0.6f};
 
 // Settings.
@@ -133,7 +138,15 @@ Button* ButtonOf(UISprite* sprite, Owner* owner, void (Owner::*handler)()) {
     return b;
 }
 
+// The pictures are made once per app, whichever panel is built first.
+void EnsureSprites(Engine& e) {
+    SpriteLibrary& sprites = e.render().sprites();
+    if (sprites.Contains("BagPanel_noSelect")) return;
+    RegisterSkinSettingsSprites(sprites, mainscene::kClothSkinCount, GameData::kRopeSkinCount);
+}
+
 Panel* MakePanel(Engine& e, std::string_view name, Transform* uiRoot) {
+    EnsureSprites(e);
     auto* p = e.CreateObject(std::string(name), uiRoot)->AddComponent<Panel>();
     p->depth = kPanelDepth;
     return p;
@@ -279,8 +292,8 @@ GameObject* BuildSkinPanel(Engine& e, Transform* uiRoot) {
     Text(e, "Text", popT, {0, 110}, kPopText, 40, kDepthPop + 2);
     Sprite(e, "Diamond", popT, {-50, 20}, {64, 64}, "BagPanel_diamond", kDepthPop + 2);
     skin->vedioCoinNumLb = Text(e, "VedioCoinNum", popT, {40, 20}, "X500", 40, kDepthPop + 2);
-    UISprite* watch = Sprite(e, "PopVedioGetCoinBtn", popT, kPopWatchAt, kPopWatchSize, "BagPanel_videoBtn",
-                             kDepthPop + 2);
+    UISprite* watch =
+        Sprite(e, "PopVedioGetCoinBtn", popT, kPopWatchAt, kPopWatchSize, "BagPanel_videoBtn", kDepthPop + 2);
     Text(e, "Text", watch->transform(), {0, 0}, kPopWatchText, 34, kDepthPop + 3);
     ButtonOf(watch, skin, &SkinPanel::OnClickPopVedioGetCoinBtn);
     ButtonOf(Sprite(e, "ClosePopBtn", popT, kPopCloseAt, {80, 80}, "common_close", kDepthPop + 2), skin,

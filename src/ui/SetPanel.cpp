@@ -61,6 +61,7 @@ void SetPanel::Start() {
     if (GameData* data = GameData::Instance()) {
         isCanPlayMusic = data->IsCanPlayBgm();
         isCanPlaySound = data->IsCanPlaySounEffect();
+        Log::Infof("SetPanel: music {}, sound {}", isCanPlayMusic ? "on" : "off", isCanPlaySound ? "on" : "off");
     } else {
         Log::Error("SetPanel: no GameData; both switches show off");
     }

@@ -6,6 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/GameData.h"
+#include "data/SlashList.h"
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
@@ -69,6 +70,11 @@ void SkinPanel::Start() {
 
     BuildCells(false);
     BuildCells(true);
+
+    if (data)
+        Log::Infof("SkinPanel: {} diamonds; cloths owned {}, cloth {} worn; ropes owned {}, rope {} used",
+                   data->CoinAllNum(), SlashList::Join(*clothLockInfoList), currentSelectClothId,
+                   SlashList::Join(*ropeLockInfoList), currentSelectRopeId);
 }
 
 void SkinPanel::OnEnable() {
@@ -79,7 +85,8 @@ void SkinPanel::OnEnable() {
 }
 
 void SkinPanel::OnDisable() {
-    if (GameBridge* bridge = bridgeSubscribed_.get()) bridge->CallBackEvent.Remove(this, &SkinPanel::HandleCallBackEvent);
+    if (GameBridge* bridge = bridgeSubscribed_.get())
+        bridge->CallBackEvent.Remove(this, &SkinPanel::HandleCallBackEvent);
     bridgeSubscribed_ = nullptr;
     SetShown(popObj, false);
     SetShown(tipPop, false);
@@ -88,9 +95,11 @@ void SkinPanel::OnDisable() {
 void SkinPanel::OnDestroy() {
     // The diamond handler stays for the life of the panel; a panel going away must not leave it
     // behind on a keeper that outlives it.
-    if (GameData* data = dataSubscribed_.get()) data->GameDataChangeEvent.Remove(this, &SkinPanel::HandGameDataChangeEvent);
+    if (GameData* data = dataSubscribed_.get())
+        data->GameDataChangeEvent.Remove(this, &SkinPanel::HandGameDataChangeEvent);
     dataSubscribed_ = nullptr;
-    if (GameBridge* bridge = bridgeSubscribed_.get()) bridge->CallBackEvent.Remove(this, &SkinPanel::HandleCallBackEvent);
+    if (GameBridge* bridge = bridgeSubscribed_.get())
+        bridge->CallBackEvent.Remove(this, &SkinPanel::HandleCallBackEvent);
     bridgeSubscribed_ = nullptr;
 }
 
@@ -208,7 +217,8 @@ void SkinPanel::UpdateBtnColor(bool isCloth) {
         if (!tab) return;
         tab->spriteName = tabName;
         if (tab->transform()->childCount() == 0) return;
-        if (auto* icon = tab->transform()->GetChild(0)->gameObject()->GetComponent<UISprite>()) icon->spriteName = iconName;
+        if (auto* icon = tab->transform()->GetChild(0)->gameObject()->GetComponent<UISprite>())
+            icon->spriteName = iconName;
     };
     look(clothSp, isCloth ? "BagPanel_signSelect" : "BagPanel_signNoSelect",
          isCloth ? "BagPanel_clothSelect" : "BagPanel_clothNoSelect");
@@ -280,7 +290,8 @@ void SkinPanel::Equip(bool isRope, int id, bool store) {
     int current = isRope ? currentSelectRopeId : currentSelectClothId;
     if (current >= 0 && std::size_t(current) < items.size())
         if (SkinItem* old = items[std::size_t(current)].get()) old->UpdateSelectState(false);
-    if (GameController* game = GameController::Instance()) isRope ? game->ChangeRopeSkin(id) : game->ChangePlayerSkin(id);
+    if (GameController* game = GameController::Instance())
+        isRope ? game->ChangeRopeSkin(id) : game->ChangePlayerSkin(id);
     if (store) {
         isRope ? SetCurrentSelectRopeId(id) : SetCurrentSelectClothId(id);
     } else {

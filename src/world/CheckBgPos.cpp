@@ -1,9 +1,34 @@
 #include "world/CheckBgPos.h"
 
+#include <array>
+
 #include "engine/physics/Collider.h"
 #include "game/GameController.h"
 
 namespace vantrell {
+
+namespace {
+
+// Which effect each sky piece switches, in order. Effects 1 to 3 carry the rising wind, 4 and 5
+// the falling wind; "sky_1" and every other name change nothing.
+struct Switch {
+    std::string_view name;
+    int effect;
+    bool shown;
+};
+constexpr std::array<Switch, 9> kSwitches{{
+    {"sky_2", 1, true},
+    {"sky_3", 1, false},
+    {"sky_4", 2, true},
+    {"sky_5", 2, false},
+    {"sky_6", 3, true},
+    {"sky_7", 3, false},
+    {"sky_8", 4, true},
+    {"sky_9", 4, false},
+    {"sky_9", 5, true},
+}};
+
+}  // namespace
 
 void CheckBgPos::OnTriggerEnter(Collider* other) {
     if (other) SkyPieceEntered(other->gameObject()->name);
@@ -12,19 +37,8 @@ void CheckBgPos::OnTriggerEnter(Collider* other) {
 void CheckBgPos::SkyPieceEntered(std::string_view name) {
     GameController* game = GameController::Instance();
     if (!game) return;
-    // Effects 1 to 3 carry the rising wind, 4 and 5 the falling wind.
-    if (name == "sky_2") game->ChangeSceneEffect(1, true);
-    else if (name == "sky_3") game->ChangeSceneEffect(1, false);
-    else if (name == "sky_4") game->ChangeSceneEffect(2, true);
-    else if (name == "sky_5") game->ChangeSceneEffect(2, false);
-    else if (name == "sky_6") game->ChangeSceneEffect(3, true);
-    else if (name == "sky_7") game->ChangeSceneEffect(3, false);
-    else if (name == "sky_8") game->ChangeSceneEffect(4, true);
-    else if (name == "sky_9") {
-        game->ChangeSceneEffect(4, false);
-        game->ChangeSceneEffect(5, true);
-    }
-    // "sky_1" and every other name change nothing.
+    for (const Switch& s : kSwitches)
+        if (s.name == name) game->ChangeSceneEffect(s.effect, s.shown);
 }
 
 }  // namespace vantrell

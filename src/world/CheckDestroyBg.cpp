@@ -21,6 +21,14 @@ int LivePieces(const Transform* layer) {
     return n;
 }
 
+// 1 to 5 for the layer roots "Speed1" to "Speed5", 0 for anything else.
+int LayerOf(std::string_view name) {
+    constexpr std::string_view kPrefix = "Speed";
+    if (name.size() != kPrefix.size() + 1 || name.substr(0, kPrefix.size()) != kPrefix) return 0;
+    char digit = name.back();
+    return digit >= '1' && digit <= '5' ? digit - '0' : 0;
+}
+
 void StopLayer(int layer) {
     if (GenerateBg* bg = GenerateBg::Instance()) bg->EveryBgTypeMoveStateControl(layer, false);
 }
@@ -34,10 +42,9 @@ void CheckDestroyBg::OnTriggerEnter(Collider* other) {
 void CheckDestroyBg::PieceEntered(GameObject* piece) {
     if (!piece || piece->isDestroyed()) return;
     Transform* parent = piece->transform()->parent();
-    std::string_view layerName = parent ? std::string_view(parent->gameObject()->name) : std::string_view();
+    int layer = parent ? LayerOf(parent->gameObject()->name) : 0;
     int n = parent ? LivePieces(parent) : 0;
-
-    if (layerName == "Speed4") {
+    if (layer == 4) {
         if (n == 2) {
             StopLayer(5);
             StopLayer(4);
@@ -47,11 +54,8 @@ void CheckDestroyBg::PieceEntered(GameObject* piece) {
             }
             return;  // the piece stays
         }
-    } else if (n == 1) {
-        if (layerName == "Speed1") StopLayer(1);
-        else if (layerName == "Speed2") StopLayer(2);
-        else if (layerName == "Speed3") StopLayer(3);
-        else if (layerName == "Speed5") StopLayer(5);
+    } else if (layer != 0 && n == 1) {
+        StopLayer(layer);
     }
     engine().Destroy(piece);
 }

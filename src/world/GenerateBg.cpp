@@ -2,6 +2,7 @@
 
 #include "data/StringManager.h"
 #include "engine/scene/Engine.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -9,7 +10,10 @@ namespace vantrell {
 
 void GenerateBg::Awake() { instance = this; }
 
-void GenerateBg::Start() {}
+void GenerateBg::Start() {
+    // Stages follow the themes of the building face.
+    if (GeneratePath* path = GeneratePath::Instance()) everyStageNum = path->everyThemeGroupNum;
+}
 
 void GenerateBg::Update() {
     if (!isCanMove) return;
@@ -70,12 +74,9 @@ void GenerateBg::GenerateMountineBg(Transform* mountineListEndTrans) {
     if (!mountineListEndTrans) return;
     Transform* sign = StringManager::FindChildByName(mountineListEndTrans, StringManager::Tag_BaseTransName);
     if (!sign) return;
-    // Copied outside the mountain first: a copy made straight under the mountain's own marker
-    // would lie inside the tree being copied.
-    GameObject* copy = engine().Instantiate(mountineListEndTrans->gameObject());
+    GameObject* copy = engine().Instantiate(mountineListEndTrans->gameObject(), sign);
     if (!copy) return;
     Transform* t = copy->transform();
-    t->SetParent(sign, false);
     // Exactly where the previous mountain ends.
     t->SetLocalPosition(Vector3::Zero());
     t->SetLocalRotation(Quaternion::Identity());

@@ -54,11 +54,14 @@ public:
         // Another copy of the game holding the file may delay a write this long, never a frame for longer.
         sqlite3_busy_timeout(db_, 250);
         std::string check;
-        if (!QueryText("PRAGMA quick_check", check)) return Fail(sqlite3_errcode(db_), why);
+        // The full check, not the quick one: the quick one passes a file whose key index no longer
+        // matches its rows, and every read and write of such a store then fails for the whole
+        // launch. The store holds a handful of keys, so the full check costs no more.
+        if (!QueryText("PRAGMA integrity_check", check)) return Fail(sqlite3_errcode(db_), why);
         if (check != "ok") {
             // The report runs to one line per damaged page; the first few say enough for the log.
             std::replace(check.begin(), check.end(), '\n', ' ');
-            why = "quick_check: " + check.substr(0, 160);
+            why = "integrity_check: " + check.substr(0, 160);
             return OpenResult::Damaged;
         }
         std::string mode;

@@ -188,11 +188,23 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
         Log::Error("Instantiate: the original is none");
         return nullptr;
     }
+    // A parent inside the original's own tree would be met again while that tree is copied, and
+    // the copy would copy itself without end: copy it unattached, then hang it there.
+    bool intoItself = parent && parent->IsChildOf(original->transform());
     GameObject* root;
     {
         CloneContext ctx;
-        root = CloneTree(original, parent, ctx);
+        root = CloneTree(original, intoItself ? nullptr : parent, ctx);
         ctx.Remap();
+    }
+    if (intoItself) {
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root->transform_);
+        std::vector<GameObject*> tree{root};
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            tree[i]->template_ = parent->gameObject()->template_;
+            for (Transform* c : tree[i]->transform_->children_) tree.push_back(c->gameObject());
+        }
     }
     // Active flags of the clone's tree follow its new parent.
     std::vector<GameObject*> stack{root};

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Turns one run of vantrell_bench (its --benchmark_format=json output) into the table of
+ratios the project tracks: every figure is a ratio of two measurements of the same run, or a
+share of the 8.3 ms frame of a 120 Hz screen, so the table means the same on any machine.
+
+usage: ratios.py RAW_JSON OUT_JSON
+Prints the table and writes the rows, with the machine's context, to OUT_JSON. A benchmark that
+is not built yet shows as "not measured"; a missed goal is marked but does not fail the run
+(timings on a busy machine vary), except with --strict.
+"""
+import json
+import sys
+
+FRAME_NS = 1e9 / 120  # one frame at 120 Hz
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        raw = json.load(f)
+    runs = {}
+    for b in raw.get("benchmarks", []):
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        name = b["run_name"].split("/iterations:")[0].removesuffix("/real_time")
+        # Of repeated runs the fastest counts: a busy machine only ever adds time.
+        if name not in runs or ns(b) < ns(runs[name]):
+            runs[name] = b
+    return raw.get("context", {}), runs
+
+
+def ns(b):
+    return b["real_time"] * UNIT_NS[b.get("time_unit", "ns")]
+
+
+def share(name, per=None):
+    """The benchmark's time per iteration (divided by its counter `per`) over a 120 Hz frame."""
+    def figure(runs):
+        b = runs[name]
+        t = ns(b) / (b[per] if per else 1.0)
+        return 100.0 * t / FRAME_NS
+    return figure
+
+
+def ratio(top, bottom):
+    return lambda runs: ns(runs[top]) / ns(runs[bottom])
+
+
+def counter(name, key):
+    return lambda runs: runs[name][key]
+
+
+# (figure, how it is computed, unit, goal as text, test of the value or None)
+ROWS = [
+    ("game logic of a frame mid-run (100 m), share of 8.3 ms", share("BM_GameFrame/100"), "%", "< 1 %",
+     lambda v: v < 1),
+    ("the same frame at 20 km against 100 m", ratio("BM_GameFrame/20000", "BM_GameFrame/100"), "x", "<= 1.1 x",
+     lambda v: v <= 1.1),
+    ("headless simulation, game seconds per wall second", counter("BM_HeadlessRun/600", "game_s_per_wall_s"), "x",
+     ">= 1000 x", lambda v: v >= 1000),
+    ("one committed store write, share of 8.3 ms", share("BM_CommittedStoreWrite"), "%", "", None),
+    ("a run's end writes (best distance, diamonds), share of 8.3 ms", share("BM_RunEndWrites"), "%", "", None),
+    ("main scene frame with the finger held, share of 8.3 ms", share("BM_MainSceneFrame"), "%", "", None),
+    ("world mover frame with 600 parts, share of 8.3 ms", share("BM_SpineFrame/600"), "%", "", None),
+    ("physics step with 400 colliders, share of 8.3 ms", share("BM_PhysicsStep/400"), "%", "", None),
+    ("physics step with 1600 against 400 colliders", ratio("BM_PhysicsStep/1600", "BM_PhysicsStep/400"), "x", "", None),
+    ("200 tweens advanced one frame, share of 8.3 ms", share("BM_TweenFrame200"), "%", "", None),
+    ("panel open and close (widget tween), per frame, share of 8.3 ms", share("BM_PanelOpenClose", "frames"), "%", "",
+     None),
+    ("skin panel shown and hidden by the panel manager, per frame, share of 8.3 ms",
+     share("BM_PanelOpenCloseWithTween", "frames"), "%", "", None),
+    ("in-game HUD frame with every effect busy, share of 8.3 ms", share("BM_HudFrameFullyBusy"), "%", "", None),
+    ("parallax landscape frame at portal speed, share of 8.3 ms", share("BM_BackgroundFrame/50/8"), "%", "", None),
+    ("frame of 1000 updating components, share of 8.3 ms", share("BM_FrameWithUpdatingComponents/1000"), "%", "",
+     None),
+    ("10000 against 1000 updating components", ratio("BM_FrameWithUpdatingComponents/10000",
+                                                    "BM_FrameWithUpdatingComponents/1000"), "x", "", None),
+    ("event raised to 100 handlers against 1", ratio("BM_RaiseEvent/100", "BM_RaiseEvent/1"), "x", "", None),
+    ("50-node template clone, share of 8.3 ms", share("BM_Instantiate50NodeTree"), "%", "", None),
+    ("rendering a run's frame (GL ES 3, offscreen), share of 8.3 ms", share("BM_RenderRunFrame"), "%", "", None),
+]
+
+
+def main(argv):
+    strict = "--strict" in argv
+    args = [a for a in argv[1:] if a != "--strict"]
+    if len(args) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    context, runs = load(args[0])
+    rows = []
+    for figure, compute, unit, goal, test in ROWS:
+        try:
+            value = float(compute(runs))
+        except KeyError:
+            value = None
+        met = None if value is None or test is None else bool(test(value))
+        rows.append({"figure": figure, "value": value, "unit": unit, "goal": goal, "met": met})
+
+    width = max(len(r["figure"]) for r in rows)
+    print(f"{'figure':<{width}}  {'value':>12}  {'goal':<10}  ")
+    print("-" * (width + 30))
+    for r in rows:
+        if r["value"] is None:
+            shown = "not measured"
+        elif r["unit"] == "%":
+            shown = f"{r['value']:.3g} %"
+        else:
+            shown = f"{r['value']:.3g} x" if r["value"] < 1000 else f"{r['value']:,.0f} x"
+        mark = {None: "", True: "met", False: "MISSED"}[r["met"]]
+        print(f"{r['figure']:<{width}}  {shown:>12}  {r['goal']:<10}  {mark}")
+    load_avg = context.get("load_avg")
+    if load_avg:
+        print(f"(machine: {context.get('num_cpus')} cpus, load {load_avg[0]:.1f} while measuring)")
+
+    with open(args[1], "w", encoding="utf-8") as f:
+        json.dump({"context": context, "frame_ms": FRAME_NS / 1e6, "rows": rows}, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    missed = [r["figure"] for r in rows if r["met"] is False]
+    if missed and strict:
+        print("missed: " + "; ".join(missed), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

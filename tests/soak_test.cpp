@@ -1,0 +1,209 @@
+// Long play through the program's own headless loop: runs started, held, lost and started
+// again, seed after seed. Nothing may pile up: no error lines, the count of live objects,
+// components and routines stays within what the first minutes reached, and (outside
+// AddressSanitizer builds, whose freed-memory quarantine grows on purpose) resident memory at
+// the end is at most 5 % above that after the first game minute.
+//
+// The suite runs a short version; script/soak runs the long one (20 seeds x 30 game minutes)
+// through Soak.DISABLED_Long with VANTRELL_SOAK_SEED and VANTRELL_SOAK_MINUTES.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "../bench/RunPlayer.h"
+#include "app/AppOptions.h"
+#include "app/FrameDriver.h"
+#include "app/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+
+extern char** environ;
+
+using namespace vantrell;
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQuarantinedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kQuarantinedHeap = true;
+#else
+constexpr bool kQuarantinedHeap = false;
+#endif
+#else
+constexpr bool kQuarantinedHeap = false;
+#endif
+
+long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// What the world holds at one moment.
+struct Census {
+    std::size_t objects = 0, components = 0, routines = 0;
+    Census& Max(const Census& o) {
+        objects = std::max(objects, o.objects);
+        components = std::max(components, o.components);
+        routines = std::max(routines, o.routines);
+        return *this;
+    }
+};
+
+Census Count(const Engine& e) { return {e.ObjectCount(), e.LiveComponentCount(), e.RoutineCount()}; }
+
+// Samples the world every game second: the most it held in the early minutes, the most in the
+// last minute, and resident memory after the first minute and at the end.
+class Watcher final : public FrameDriver {
+public:
+    explicit Watcher(double minutes) : end_(minutes * 60) {}
+
+    Census early, late;
+    long rssAfterFirstMinute = 0;
+    long rssAtEnd = 0;
+
+    void BeforeFrame(Engine& e) override {
+        const double t = e.time().time();
+        if (t < next_) return;
+        next_ = t + 1;
+        Census now = Count(e);
+        // The first minutes see starts, deaths and reloads; the last minute must hold no more.
+        if (t <= std::min(end_ / 2, 300.0)) early.Max(now);
+        if (t >= end_ - 60) late.Max(now);
+        if (rssAfterFirstMinute == 0 && t >= 60) rssAfterFirstMinute = ResidentBytes();
+        rssAtEnd = ResidentBytes();
+    }
+
+private:
+    double end_;
+    double next_ = 0;
+};
+
+struct SoakResult {
+    int code = -1;
+    std::string summary;
+    std::vector<std::string> errors;
+    Census early, late;
+    long rssAfterFirstMinute = 0, rssAtEnd = 0;
+    int runs = 0, deaths = 0;
+};
+
+SoakResult Soak(std::uint64_t seed, double minutes) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("vantrell-soak-{}-{}", getpid(), seed);
+    fs::remove_all(dir);
+    AppOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.duration = minutes * 60;
+    options.dataDir = (dir / "data").string();
+    std::ostringstream out, err;
+    SoakResult r;
+    {
+        // Only error lines are kept: a capture of every line would itself grow for half an hour.
+        int sink = Log::AddSink([&r](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error && r.errors.size() < 100) r.errors.emplace_back(text);
+        });
+        Log::SetEchoToStderr(false);
+        HeadlessDriver driver(options, out, err);
+        auto player = std::make_unique<RunPlayer>();
+        auto watcher = std::make_unique<Watcher>(minutes);
+        RunPlayer* p = player.get();
+        Watcher* w = watcher.get();
+        driver.AddFrameDriver(std::move(player));
+        driver.AddFrameDriver(std::move(watcher));
+        r.code = driver.Run();
+        Log::RemoveSink(sink);
+        Log::SetEchoToStderr(true);
+        r.early = w->early;
+        r.late = w->late;
+        r.rssAfterFirstMinute = w->rssAfterFirstMinute;
+        r.rssAtEnd = w->rssAtEnd;
+        r.runs = p->runs;
+        r.deaths = p->deaths;
+    }
+    r.summary = out.str() + err.str();
+    fs::remove_all(dir);
+    return r;
+}
+
+void ExpectFlat(const SoakResult& r, std::uint64_t seed, double minutes) {
+    SCOPED_TRACE(fmt::format("seed {}, {} game minutes: {} runs, {} deaths; objects {} early, {} late", seed, minutes,
+                             r.runs, r.deaths, r.early.objects, r.late.objects));
+    ASSERT_EQ(r.code, HeadlessDriver::kExitOk) << r.summary;
+    EXPECT_GE(r.runs, 1) << "no run was ever started: " << r.summary;
+    EXPECT_TRUE(r.errors.empty()) << r.errors.size() << " error lines, the first: " << r.errors.front();
+    // A few objects of slack for a group laid or an effect playing at the moment of a sample.
+    EXPECT_LE(r.late.objects, r.early.objects + r.early.objects / 20 + 8);
+    EXPECT_LE(r.late.components, r.early.components + r.early.components / 20 + 8);
+    EXPECT_LE(r.late.routines, r.early.routines + 8);
+    if (!kQuarantinedHeap && minutes >= 2) {
+        EXPECT_LE(double(r.rssAtEnd), 1.05 * double(r.rssAfterFirstMinute))
+            << "resident memory " << r.rssAfterFirstMinute << " bytes after a minute, " << r.rssAtEnd << " at the end";
+    }
+    std::cout << fmt::format("soak: seed {}: {} game minutes, {} runs, {} deaths, objects {} -> {}, RSS {} -> {} KiB\n",
+                             seed, minutes, r.runs, r.deaths, r.early.objects, r.late.objects,
+                             r.rssAfterFirstMinute / 1024, r.rssAtEnd / 1024);
+}
+
+double EnvNumber(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atof(v) : fallback;
+}
+
+}  // namespace
+
+TEST(Soak, TwoSeedsTwoGameMinutesStayFlat) {
+    for (std::uint64_t seed : {1u, 2u}) ExpectFlat(Soak(seed, 2), seed, 2);
+}
+
+// The long soak, one seed per process so script/soak runs them side by side.
+TEST(Soak, DISABLED_Long) {
+    const auto seed = std::uint64_t(EnvNumber("VANTRELL_SOAK_SEED", 1));
+    const double minutes = EnvNumber("VANTRELL_SOAK_MINUTES", 30);
+    ExpectFlat(Soak(seed, minutes), seed, minutes);
+}
+
+// The program itself over two game minutes of play: in the sanitizer build a leak, or any other
+// report, makes it end with an error and says so on stderr.
+TEST(Soak, TheProgramEndsCleanAfterAWholeHeadlessRun) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("vantrell-soak-run-{}", getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> args = {VANTRELL_BINARY, "--headless", "--autoplay", "--seed", "5", "--duration", "120",
+                                     "--data-dir", (dir / "data").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errPath = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(errPath);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.substr(0, 4000);
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err.substr(0, 4000);
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
+    fs::remove_all(dir);
+}
