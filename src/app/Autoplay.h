@@ -38,9 +38,9 @@ public:
     // Every moment the player misjudges the band by an amount drawn from this range, and now
     // and then does not look at all; so some thorns are met anyway.
     static constexpr double kRedrawSeconds = 0.3;
-    static constexpr float kMisjudgeMin = -0.5f;
-    static constexpr float kMisjudgeMax = 0.3f;
-    static constexpr float kInattention = 0.04f;
+    static constexpr float kMisjudgeMin = -0.25f;
+    static constexpr float kMisjudgeMax = 0.15f;
+    static constexpr float kInattention = 0.01f;
     // Seconds from the scene's start to the run's start, and from the game-over panel to restart.
     static constexpr double kStartDelay = 1.2;
     static constexpr double kRestartDelay = 1.0;
