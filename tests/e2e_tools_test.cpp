@@ -1,21 +1,18 @@
 // Autoplayed runs through the headless driver, read back from the trace: runs end in death with
 // their cause, pickups are traced once each, and the sound requests follow the sound switch.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <variant>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "JsonLine.h"
+#include "TestFiles.h"
 #include "app/AppOptions.h"
 #include "app/FrameDriver.h"
 #include "app/HeadlessDriver.h"
@@ -23,7 +20,6 @@
 #include "engine/scene/Engine.h"
 
 using namespace vantrell;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,17 +69,15 @@ private:
     int heardAfter_ = 0;
 };
 
-std::vector<Line> Autoplay(const fs::path& dir, std::uint64_t seed, double seconds,
-                           std::unique_ptr<FrameDriver> extra = nullptr) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+std::vector<Line> Autoplay(std::uint64_t seed, double seconds, std::unique_ptr<FrameDriver> extra = nullptr) {
+    testfiles::TempDir dir;
     AppOptions options;
     options.headless = true;
     options.autoplay = true;
     options.seed = seed;
     options.duration = seconds;
-    options.dataDir = (dir / "data").string();
-    options.tracePath = (dir / "trace.jsonl").string();
+    options.dataDir = dir / "data";
+    options.tracePath = dir / "trace.jsonl";
     std::ostringstream out, err;
     {
         HeadlessDriver driver(options, out, err);
@@ -101,16 +95,13 @@ std::vector<Line> Autoplay(const fs::path& dir, std::uint64_t seed, double secon
         for (auto& [k, v] : *fields) line[k] = v;
         lines.push_back(std::move(line));
     }
-    fs::remove_all(dir);
     return lines;
 }
-
-fs::path TempFor(const char* name) { return fs::temp_directory_path() / fmt::format("vantrell-{}-{}", name, getpid()); }
 
 }  // namespace
 
 TEST(ToolsEndToEnd, AutoplayedRunsEndInDeathWithTheirCause) {
-    std::vector<Line> trace = Autoplay(TempFor("tools-death"), 3, 120);
+    std::vector<Line> trace = Autoplay(3, 120);
     int deaths = 0, pickups = 0, errors = 0;
     std::string lastState, lastScore;
     std::set<std::string> pickupAt;  // frame and tag: each pickup is traced once
@@ -147,7 +138,7 @@ TEST(ToolsEndToEnd, AutoplayedRunsEndInDeathWithTheirCause) {
 
 TEST(ToolsEndToEnd, SoundRequestsFollowTheSoundSwitch) {
     SwitchTimes times;
-    std::vector<Line> trace = Autoplay(TempFor("tools-sound"), 3, 600, std::make_unique<SoundSwitcher>(&times));
+    std::vector<Line> trace = Autoplay(3, 600, std::make_unique<SoundSwitcher>(&times));
     ASSERT_GE(times.onAt, 0) << "no sound effect was ever requested";
     const double kOff = times.offAt, kOn = times.onAt;
     int before = 0, during = 0, after = 0;
