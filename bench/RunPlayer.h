@@ -1,35 +1,28 @@
 #pragma once
-// Plays runs for the benchmarks the way a player with one idea does: once the main scene
-// stands it starts a run as the main menu does, holds the finger for the whole run, and after a
-// death starts the next one on a freshly loaded world. It acts from inside the frame, right
+// Plays one endless run for the benchmarks: once the main scene stands it starts the run as
+// the main menu does and holds the finger for good, so the world always moves at full speed,
+// and it keeps the character from dying, so a run gets as deep as a benchmark needs. The
+// world still lays, passes and drops everything on the face and the contacts are still
+// handled: only their deadly outcome is switched off. It acts from inside the frame, right
 // after input is sampled, where a button click or the input component's report happens.
-#include <string_view>
-
 #include "app/FrameDriver.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
+#include "player/PlayerController1.h"
 #include "scenes/Scenes.h"
 
 namespace vantrell {
 
 class RunPlayer final : public FrameDriver {
 public:
-    // Seconds from a death to the next run: the game-over panel's wait and a press.
-    static constexpr double kRestartSeconds = 3.0;
-    // When the launch scene has no loader to bring up the main scene, it is loaded at this time.
+    // When the launch scene has not brought up the main scene by itself, it is loaded at this time.
     static constexpr double kLoadFallbackSeconds = 4.0;
-
-    int runs = 0;
-    int deaths = 0;
 
     void BeforeFrame(Engine& e) override {
         if (!engine_) {
             engine_ = &e;
             e.afterInput.Add(this, [this] { InFrame(); });
-            e.sceneEvent.Add(this, [this](int index, std::string_view phase) {
-                if (index == kMainSceneIndex && phase == "loaded") newWorld_ = true;
-            });
         }
         if (!loadAsked_ && !GameController::Instance() && e.time().time() >= kLoadFallbackSeconds) {
             e.LoadSceneAsync(kMainSceneIndex);
@@ -37,7 +30,7 @@ public:
         }
     }
 
-    // The building root's height: the distance of the current run in metres.
+    // The building root's height: the distance of the run in metres.
     static double Distance() {
         BuildMove* mover = BuildMove::Instance();
         return mover ? double(mover->transform()->position().y) : 0;
@@ -48,37 +41,21 @@ private:
         GameController* gc = GameController::Instance();
         BuildMove* mover = BuildMove::Instance();
         if (!gc || !mover) return;
-        const double t = engine_->time().time();
-        if (newWorld_) {
-            // A new world: its components start in this frame; the run starts in the next.
-            newWorld_ = false;
-            started_ = false;
-            deadSince_ = -1;
-            return;
-        }
+        if (framesSeen_++ == 0) return;  // the world's components start in this frame
         if (!started_) {
             gc->ChangeCiniCamera1();
             started_ = true;
-            ++runs;
             return;
         }
+        // The invincibility the game gives after a tool ends, kept on for good.
+        if (PlayerController1* player = PlayerController1::Instance()) player->isToolOverInvincibleState = true;
         if (gc->GameState() == 1) mover->StartAndStopMove(1);
-        if (gc->GameState() == 2) {
-            if (deadSince_ < 0) {
-                deadSince_ = t;
-                ++deaths;
-            } else if (t - deadSince_ >= kRestartSeconds) {
-                deadSince_ = -1;
-                engine_->LoadScene(kMainSceneIndex);
-            }
-        }
     }
 
     Engine* engine_ = nullptr;
-    bool newWorld_ = false;
     bool loadAsked_ = false;
+    long framesSeen_ = 0;
     bool started_ = false;
-    double deadSince_ = -1;
 };
 
 }  // namespace vantrell

@@ -1,7 +1,7 @@
 // The game's own figures, each read against the others of the same run by bench/ratios.py:
 // one frame of game logic with physics and no rendering, mid-run and 20 km down (the cost must
-// not grow with the run); the headless simulation speed over whole runs with deaths and
-// restarts; and the saving a run's end does on the real store file.
+// not grow with the run); the headless simulation speed of the program with its autoplay, over
+// whole runs with deaths and restarts; and the saving a run's end does on the real store file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -66,21 +66,20 @@ struct Game {
 void BM_GameFrame(benchmark::State& state) {
     const double metres = double(state.range(0));
     Game game;
-    // A run descends about 5 m a second: 20 km are some 70 game minutes.
-    if (!game.PlayTo(metres, 10 * 3600)) {
+    // A run descends 5 m a second and more: 20 km are at most some 70 game minutes.
+    if (!game.PlayTo(metres, 2 * 3600)) {
         state.SkipWithError("no run got that deep");
         return;
     }
     for (auto _ : state) game.Frame();
     state.counters["metres"] = RunPlayer::Distance();
     state.counters["objects"] = double(game.engine.ObjectCount());
-    state.counters["deaths"] = double(game.player.deaths);
 }
 // A fixed count of frames, so the long way down is played once per repetition; the table takes
 // the fastest repetition, the one least disturbed by the rest of the machine.
 BENCHMARK(BM_GameFrame)->Arg(100)->Arg(20000)->Iterations(3000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
-// The program's own loop, headless: game seconds simulated per wall second.
+// The program's own loop, headless, with its autoplay: game seconds simulated per wall second.
 void BM_HeadlessRun(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     const fs::path dir = TempFolder("headless");
@@ -92,9 +91,9 @@ void BM_HeadlessRun(benchmark::State& state) {
         options.seed = 1;
         options.duration = gameSeconds;
         options.dataDir = (dir / "data").string();
+        options.autoplay = true;
         std::ostringstream out, err;
         HeadlessDriver driver(options, out, err);
-        driver.AddFrameDriver(std::make_unique<RunPlayer>());
         auto begin = std::chrono::steady_clock::now();
         if (driver.Run() != HeadlessDriver::kExitOk) state.SkipWithError("the headless run failed");
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

@@ -47,12 +47,16 @@ struct Game {
 void BM_DeathAndRevive(benchmark::State& state) {
     Game g;
     PlayerController1* pc = PlayerController1::Instance();
-    GameObject* thorn = g.Trigger("Thorn");
-    auto* box = thorn->GetComponent<BoxCollider>();
+    // Held by reference: the death path may destroy what killed the character.
+    Ref<GameObject> thorn;
     std::chrono::duration<double> spent{};
     for (auto _ : state) {
         // The revive's invincibility would shield the next iteration's contact.
         pc->isToolOverInvincibleState = false;
+        state.PauseTiming();
+        if (!thorn) thorn = g.Trigger("Thorn");
+        state.ResumeTiming();
+        auto* box = thorn->GetComponent<BoxCollider>();
         thorn->SetActive(true);
         auto begin = std::chrono::steady_clock::now();
         pc->OnTriggerEnter(box);

@@ -1,5 +1,5 @@
-// Long play through the program's own headless loop: runs started, held, lost and started
-// again, seed after seed. Nothing may pile up: no error lines, every run starts on a world of
+// Long play of the autoplay through the program's own headless loop: runs started, lost and
+// started again, seed after seed. Nothing may pile up: no error lines, every run starts on a world of
 // the same size, and over a long soak the count of live objects, components and routines in
 // the last minute stays within what the first minutes reached and (outside AddressSanitizer
 // builds, whose freed-memory quarantine grows on purpose) resident memory at the end is at most
@@ -23,7 +23,6 @@
 
 #include <fmt/format.h>
 
-#include "../bench/RunPlayer.h"
 #include "app/AppOptions.h"
 #include "app/FrameDriver.h"
 #include "app/HeadlessDriver.h"
@@ -31,6 +30,7 @@
 #include "engine/scene/Engine.h"
 #include "game/GameController.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/Scenes.h"
 #include "world/GeneratePath.h"
 
 extern char** environ;
@@ -89,11 +89,22 @@ public:
     // The world as each run started: a fresh world under the same long-lived objects each time.
     std::vector<Census> runStarts;
 
+    int deaths = 0;
+
     void BeforeFrame(Engine& e) override {
+        if (!engine_) {
+            engine_ = &e;
+            e.trace.Add(this, [this](const TraceEvent& event) { deaths += event.kind == "death"; });
+            e.sceneEvent.Add(this, [this](int index, std::string_view phase) {
+                if (index == kMainSceneIndex && phase == "loaded") freshWorld_ = true;
+            });
+        }
+        // The first moment of play on a freshly loaded world (a revive plays on the same one).
         GameController* gc = GameController::Instance();
-        bool playing = gc && gc->GameState() == 1;
-        if (playing && !playing_) runStarts.push_back(Count(e));
-        playing_ = playing;
+        if (freshWorld_ && gc && gc->GameState() == 1) {
+            runStarts.push_back(Count(e));
+            freshWorld_ = false;
+        }
         // Looked up by name: the generator's own Instance() reports an error while there is none.
         if (!roadsSeen) {
             GameObject* o = e.Find(mainscene::kPathGeneratorName);
@@ -112,9 +123,10 @@ public:
     }
 
 private:
+    Engine* engine_ = nullptr;
     double end_;
     double next_ = 0;
-    bool playing_ = false;
+    bool freshWorld_ = false;
 };
 
 struct SoakResult {
@@ -136,6 +148,7 @@ SoakResult Soak(std::uint64_t seed, double minutes) {
     options.seed = seed;
     options.duration = minutes * 60;
     options.dataDir = (dir / "data").string();
+    options.autoplay = true;
     std::ostringstream out, err;
     SoakResult r;
     {
@@ -145,11 +158,8 @@ SoakResult Soak(std::uint64_t seed, double minutes) {
         });
         Log::SetEchoToStderr(false);
         HeadlessDriver driver(options, out, err);
-        auto player = std::make_unique<RunPlayer>();
         auto watcher = std::make_unique<Watcher>(minutes);
-        RunPlayer* p = player.get();
         Watcher* w = watcher.get();
-        driver.AddFrameDriver(std::move(player));
         driver.AddFrameDriver(std::move(watcher));
         r.code = driver.Run();
         Log::RemoveSink(sink);
@@ -160,8 +170,8 @@ SoakResult Soak(std::uint64_t seed, double minutes) {
         r.rssAtEnd = w->rssAtEnd;
         r.roadsSeen = w->roadsSeen;
         r.runStarts = w->runStarts;
-        r.runs = p->runs;
-        r.deaths = p->deaths;
+        r.runs = int(w->runStarts.size());
+        r.deaths = w->deaths;
     }
     r.summary = out.str() + err.str();
     fs::remove_all(dir);
