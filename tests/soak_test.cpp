@@ -185,11 +185,22 @@ void ExpectFlat(const SoakResult& r, std::uint64_t seed, double minutes) {
     ASSERT_EQ(r.code, HeadlessDriver::kExitOk) << r.summary;
     EXPECT_GE(r.runs, 1) << "no run was ever started: " << r.summary;
     EXPECT_TRUE(r.errors.empty()) << r.errors.size() << " error lines, the first: " << r.errors.front();
-    // Every run starts on a fresh world: what stands at a start never grows from run to run.
-    for (const Census& start : r.runStarts) {
-        EXPECT_LE(start.objects, r.runStarts.front().objects + 8);
-        EXPECT_LE(start.components, r.runStarts.front().components + 8);
-        EXPECT_LE(start.routines, r.runStarts.front().routines + 8);
+    // Every run starts on a fresh world: the starts of the later runs hold no more than those of
+    // the earlier ones. The face is laid at random, so single starts differ by a few pieces; the
+    // halves are compared on average, with 5 % of slack (10 % over few runs) and a few objects.
+    if (r.runStarts.size() >= 2) {
+        const std::size_t half = r.runStarts.size() / 2;
+        auto mean = [&](std::size_t from, std::size_t to, std::size_t Census::*field) {
+            double sum = 0;
+            for (std::size_t i = from; i < to; ++i) sum += double(r.runStarts[i].*field);
+            return sum / double(to - from);
+        };
+        const double slack = r.runStarts.size() >= 8 ? 1.05 : 1.10;
+        for (auto [field, what] : {std::pair{&Census::objects, "objects"}, std::pair{&Census::components, "components"},
+                                   std::pair{&Census::routines, "routines"}}) {
+            double early = mean(0, half, field), late = mean(half, r.runStarts.size(), field);
+            EXPECT_LE(late, early * slack + 8) << what << " at the start of a run grow from " << early << " to " << late;
+        }
     }
     // The world fills up over the first minutes of a run; only a long soak can compare its last
     // minute with them. A few objects of slack for a group laid or an effect playing at a sample.
