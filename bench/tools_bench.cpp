@@ -3,11 +3,8 @@
 // one measured frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
@@ -32,11 +29,12 @@ struct Game {
     Game() {
         RegisterScenes(e, SceneOptions{});
         e.LoadSceneNow(0);
-        e.LoadSceneNow(1);
-        e.Step(kFrame);
+        // The launch scene's loader brings up the main scene after the splash.
+        while (!GameController::Instance() || e.time().time() < kMainSceneSettled) e.Step(kFrame);
         GameController::Instance()->SetGameState(1);
         e.Step(kFrame);
     }
+    static constexpr double kMainSceneSettled = 5.0;
     GameObject* Trigger(const char* tag) {
         GameObject* o = e.CreateObject(tag);
         o->tag = tag;
@@ -101,88 +99,3 @@ BENCHMARK(BM_EveryToolFrame);
 
 }  // namespace
 
-namespace {
-
-// Autoplay soak: for each seed, 30 game-minutes of runs with a simple finger (held for a while,
-// lifted for a moment), the main scene reloaded for a new run after every death. Fails on any
-// error line, and reports the most objects alive at once so a leak shows as growth.
-struct SoakResult {
-    int deaths = 0;
-    int errors = 0;
-    std::size_t firstHalfMaxObjects = 0;
-    std::size_t secondHalfMaxObjects = 0;
-};
-
-SoakResult Soak(std::uint64_t seed, double seconds) {
-    SoakResult out;
-    Engine e;
-    e.random().InitState(seed);
-    RegisterScenes(e, SceneOptions{});
-    e.LoadSceneNow(0);
-    e.LoadSceneNow(1);
-    LogCapture log;
-    Random policy(seed * 7919u + 1);
-    double nextToggle = 0;
-    bool held = false;
-    double reloadAt = -1;     // when the main scene is loaded again after a death, or -1
-    Ref<GameController> run;  // the controller of the run started last
-    const long frames = long(seconds * 60);
-    for (long f = 0; f < frames; ++f) {
-        double t = e.time().time();
-        GameController* gc = GameController::Instance();
-        if (gc && gc != run.get()) {
-            // A fresh main scene: start its run as the start button does.
-            run = gc;
-            reloadAt = -1;
-            gc->ChangeCiniCamera1();
-        }
-        if (gc && gc->GameState() == 2 && reloadAt < 0) {
-            ++out.deaths;
-            reloadAt = t + 2;  // the death sequence and the game-over panel have their time
-        }
-        if (reloadAt >= 0 && t >= reloadAt) {
-            e.LoadScene(1);
-            reloadAt = 1e30;  // once
-        }
-        if (t >= nextToggle) {
-            held = !held;
-            nextToggle = t + (held ? policy.Range(0.5f, 2.5f) : policy.Range(0.1f, 0.6f));
-            if (held)
-                e.input().FeedPress({360, 640});
-            else
-                e.input().FeedRelease();
-        }
-        e.Step(kFrame);
-        std::size_t objects = e.ObjectCount();
-        auto& slot = f < frames / 2 ? out.firstHalfMaxObjects : out.secondHalfMaxObjects;
-        if (objects > slot) slot = objects;
-    }
-    out.errors = log.Count(LogLevel::Error);
-    return out;
-}
-
-void BM_AutoplaySoak(benchmark::State& state) {
-    const int seeds = int(state.range(0));
-    const double minutes = double(state.range(1));
-    for (auto _ : state) {
-        SoakResult total;
-        for (int s = 1; s <= seeds; ++s) {
-            SoakResult r = Soak(std::uint64_t(s), minutes * 60);
-            total.deaths += r.deaths;
-            total.errors += r.errors;
-            total.firstHalfMaxObjects = std::max(total.firstHalfMaxObjects, r.firstHalfMaxObjects);
-            total.secondHalfMaxObjects = std::max(total.secondHalfMaxObjects, r.secondHalfMaxObjects);
-        }
-        state.counters["deaths"] = total.deaths;
-        state.counters["errors"] = total.errors;
-        state.counters["maxObjects1"] = double(total.firstHalfMaxObjects);
-        state.counters["maxObjects2"] = double(total.secondHalfMaxObjects);
-        if (total.errors > 0) state.SkipWithError("error lines during the soak");
-        // Every run is a fresh main scene: the second half may not need more than the first.
-        if (total.secondHalfMaxObjects > total.firstHalfMaxObjects * 5 / 4)
-            state.SkipWithError("live objects grow over the soak");
-    }
-}
-BENCHMARK(BM_AutoplaySoak)->Args({20, 30})->Iterations(1)->Unit(benchmark::kSecond);
-
-}  // namespace

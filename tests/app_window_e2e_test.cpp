@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "JsonLine.h"
+#include "TestFiles.h"
 #include "engine/render/PngFile.h"
 
 extern char** environ;
@@ -24,33 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() / fmt::format("vantrell-window-{}-{}", getpid(), counter++);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name) << text;
-        return *this / name;
-    }
+using vantrell::testfiles::ReadFile;
+using vantrell::testfiles::TempDir;
 
-private:
-    fs::path path_;
-};
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");

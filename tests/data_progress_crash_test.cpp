@@ -27,6 +27,7 @@
 #include "engine/host/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "TestFiles.h"
 
 extern char** environ;
 
@@ -35,31 +36,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using vantrell::testfiles::ReadFile;
+using vantrell::testfiles::TempDir;
+
 constexpr int kCloths = 8;
 constexpr int kRopes = GameData::kRopeSkinCount;
 
 // A killed process loses nothing the kernel already holds, on disk or in memory; a folder in
 // memory (when the system has one) keeps the 200 launches from waiting on the disk's syncs.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                         : fs::temp_directory_path();
-        path_ = base / fmt::format("vantrell-crash-{}-{}", getpid(), counter++);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string IntegrityCheck(const std::string& path) {
     sqlite3* db = nullptr;
@@ -76,10 +60,6 @@ std::string IntegrityCheck(const std::string& path) {
     return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Runs the game program headless; its exit code, with stdout and stderr left in `dir`.
 int RunGame(const TempDir& dir, std::vector<std::string> args) {
@@ -190,7 +170,7 @@ constexpr int kOpened = -1;
 // integrity check, and the game reads back every write whose setter had returned (or a later
 // one that landed just before the kill), never an older value and never a damaged one.
 TEST(ProgressCrash, KilledWhileSavingKeepsEveryWriteThatReturned) {
-    TempDir dir;
+    TempDir dir(TempDir::Where::MemoryIfAvailable);
     const std::string path = dir / "prefs.sqlite";
     std::mt19937 rng(2024);
     std::map<Setter, int> reported;  // per setter, the last write reported as returned
@@ -305,7 +285,7 @@ TEST(ProgressCrash, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        TempDir dir;
+        TempDir dir(TempDir::Where::MemoryIfAvailable);
         const std::string path = dir / "prefs.sqlite";
         {
             // A player with some progress, and enough of it that the file has several pages.
@@ -354,7 +334,7 @@ TEST(ProgressCrash, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
 // The program itself on a store file of garbage: it starts, says so in its trace, keeps the
 // file aside, plays on a fresh store, and the next start finds that store sound.
 TEST(ProgressCrash, TheProgramStartsOnAGarbageStoreFile) {
-    TempDir dir;
+    TempDir dir(TempDir::Where::MemoryIfAvailable);
     const fs::path data = dir.Path() / "data";
     fs::create_directories(data);
     std::string junk(16384, '\0');

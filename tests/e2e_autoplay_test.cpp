@@ -43,28 +43,37 @@ std::string RunAutoplay(const fs::path& dir, std::uint64_t seed, double seconds)
 
 TEST(AutoplayEndToEnd, ASeededRunLaysAndDropsGroupsCountsCoinsAndRepeatsItself) {
     fs::path base = fs::temp_directory_path() / fmt::format("vantrell-autoplay-{}", getpid());
-    // Long enough to leave the bare first group behind and drop it.
-    constexpr double kSeconds = 150;
+    // Long enough to leave the bare first group behind and drop it, or to die and start again.
+    constexpr double kSeconds = 200;
     std::string first = RunAutoplay(base / "a", 7, kSeconds);
     std::string second = RunAutoplay(base / "b", 7, kSeconds);
     EXPECT_TRUE(first == second) << "the same seed gave two different traces";
 
-    int laid = 0, dropped = 0, live = 0, mostLive = 0, coins = 0, errors = 0;
+    int laid = 0, dropped = 0, live = 0, mostLive = 0, coins = 0, errors = 0, runs = 0;
     long long lastTotal = 0;
     std::istringstream lines(first);
     std::string line;
     while (std::getline(lines, line)) {
         auto fields = jsonline::Reader(line).Object();
         ASSERT_TRUE(fields) << line;
-        std::string ev, action, level, text;
-        long long total = 0, count = 0;
+        std::string ev, action, level, text, phase;
+        long long total = 0, count = 0, index = -1;
         for (auto& [k, v] : *fields) {
             if (k == "ev") ev = v;
+            if (k == "phase") phase = v;
+            if (k == "index") index = std::stoll(v);
             if (k == "action") action = v;
             if (k == "level") level = v;
             if (k == "text") text = v;
             if (k == "total") total = std::stoll(v);
             if (k == "count") count = std::stoll(v);
+        }
+        // Each restart loads a fresh world: the old one's segments go with it, and the coins
+        // are counted from the new scene's start.
+        if (ev == "scene" && index == 1 && phase == "loaded") {
+            ++runs;
+            live = 0;
+            lastTotal = 0;
         }
         if (ev == "group") {
             EXPECT_EQ(count, 20);
@@ -82,6 +91,7 @@ TEST(AutoplayEndToEnd, ASeededRunLaysAndDropsGroupsCountsCoinsAndRepeatsItself) 
             ADD_FAILURE() << text;
         }
     }
+    EXPECT_GE(runs, 1);
     EXPECT_GE(laid, 3);
     EXPECT_GE(dropped, 1);
     EXPECT_LE(mostLive, 3);  // never more than three groups of segments at once

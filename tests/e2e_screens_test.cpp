@@ -145,7 +145,11 @@ protected:
     // "LoadingPanel+ MainPanel+ LoadingPanel- ..."
     std::string Panels() const {
         std::string s;
-        for (auto& l : All("panel")) s += (s.empty() ? "" : " ") + l.Get("name") + (l.Get("open") == "true" ? "+" : "-");
+        for (auto& l : All("panel")) {
+            if (!s.empty()) s += ' ';
+            s += l.Get("name");
+            s += l.Get("open") == "true" ? '+' : '-';
+        }
         return s;
     }
     int Events(std::string_view name) const {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/PreferenceStore.h"
+#include "TestFiles.h"
 
 using namespace vantrell;
 namespace fs = std::filesystem;
@@ -22,26 +23,9 @@ using namespace std::string_literals;
 
 namespace {
 
-// A fresh folder per test, removed afterwards (permissions restored first so removal works).
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() / fmt::format("vantrell-store-{}-{}", getpid(), counter++);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        for (auto& entry : fs::recursive_directory_iterator(path_, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& Path() const { return path_; }
+using vantrell::testfiles::TempDir;
 
-private:
-    fs::path path_;
-};
+// A fresh folder per test, removed afterwards (permissions restored first so removal works).
 
 // First column of the first row of `sql`, run on a connection of our own (not the store's).
 std::string QueryText(const std::string& path, const char* sql) {

@@ -24,13 +24,24 @@ constexpr Vector2 kCanvasCentre{AppOptions::kCanvasWidth / 2.0f, AppOptions::kCa
 constexpr float kSegmentWindowBelow = 25;
 constexpr float kSegmentWindowAbove = 15;
 
-bool Visible(Engine& engine, const char* panel, const char* button) {
-    GameObject* p = engine.Find(panel);
-    if (!p) return false;
-    Transform* b = p->transform()->FindDeep(button);
-    return b && b->gameObject()->activeInHierarchy();
-}
+// How often a button that is not there yet is looked for again.
+constexpr double kLookAgainSeconds = 0.5;
 }  // namespace
+
+bool Autoplay::Button::Visible(Engine& engine, double now) {
+    // Looking up by name walks every object, so a found button is kept and a missing one is
+    // looked for only now and then.
+    if (!button && now >= nextLook) {
+        nextLook = now + kLookAgainSeconds;
+        if (GameObject* p = engine.FindIncludingInactive(panel)) {
+            panelObj = p;
+            if (Transform* b = p->transform()->FindDeep(name)) button = b->gameObject();
+        }
+    }
+    return button && button->activeInHierarchy();
+}
+
+bool Autoplay::Button::PanelOpen() const { return panelObj && panelObj->activeInHierarchy(); }
 
 // Mixed so its draws do not repeat the shared generator's, which the same seed starts.
 Autoplay::Autoplay(std::uint64_t seed) : rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
@@ -62,7 +73,8 @@ void Autoplay::BeforeFrame(Engine& engine) {
     if (gc->GameState() == 0) {
         if (held_) Release(engine);
         // Until the menu exists the run is started the way its start button will.
-        bool screens = engine.FindIncludingInactive("MainPanel") != nullptr;
+        startButton_.Visible(engine, now);
+        bool screens = bool(startButton_.panelObj);
         if (!screens && !startedThisWorld_ && now >= worldSeenAt_ + kStartDelay) {
             startedThisWorld_ = true;
             gc->ChangeCiniCamera1();
@@ -86,15 +98,15 @@ bool Autoplay::DriveScreens(Engine& engine, double now) {
         if (auto at = ClickTarget(engine, path)) Click(engine, *at);
         return true;
     };
-    if (Visible(engine, "MainPanel", "GameStartBtn") && now >= worldSeenAt_ + kStartDelay)
-        return click("MainPanel/GameStartBtn");
-    if (Visible(engine, "InGamePanel", "DirectorBtn")) return click("InGamePanel/DirectorBtn");
-    GameObject* over = engine.Find("OverPanel");
-    if (over != overPanelSeen_.get()) {
-        overPanelSeen_ = over;
+    if (startButton_.Visible(engine, now) && now >= worldSeenAt_ + kStartDelay) return click("MainPanel/GameStartBtn");
+    if (guideButton_.Visible(engine, now)) return click("InGamePanel/DirectorBtn");
+    bool restart = restartButton_.Visible(engine, now);
+    bool over = restartButton_.PanelOpen();
+    if (over != overPanelOpen_) {
+        overPanelOpen_ = over;
         overPanelAt_ = now;
     }
-    if (over && now >= overPanelAt_ + kRestartDelay && Visible(engine, "OverPanel", "RestartBtn")) {
+    if (over && restart && now >= overPanelAt_ + kRestartDelay) {
         if (!held_) overPanelAt_ = now + 1e9;  // once per opening
         return click("OverPanel/RestartBtn");
     }

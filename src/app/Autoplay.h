@@ -1,24 +1,23 @@
 #pragma once
-// A simple player for headless runs: it holds the finger to descend and lifts it while the
-// character swings back towards the wall with a thorn close ahead at its height, so the world
-// stops before the thorn reaches it; on the way out it holds again and the thorn may pass. How
-// far ahead it looks is drawn afresh every moment, so some thorns are met anyway. It presses the same
-// pointer a finger does, starts runs the way the screens do, and draws its own random numbers
-// from a generator of its own, so the game's shared generator sees the same draws with or
-// without it.
+// A simple player for headless runs: it holds the finger to descend and lifts it when, as the
+// character swings back towards the wall, a thorn close ahead would be at the character's height
+// when it arrives and braking would keep it short; on the way out it holds again, and the thorn
+// may pass while the character is away from the wall. Its judgement is off by an amount drawn
+// afresh every moment, and now and then it does not look, so some thorns are met anyway. It
+// presses the same pointer a finger does, starts runs the way the screens do, and draws from a
+// generator of its own, so the game's shared generator sees the same draws with or without it.
 #include <cstdint>
 #include <vector>
 
 #include "app/FrameDriver.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/GameObject.h"
 
 namespace vantrell {
 
 class Engine;
 class GameController;
-class GameObject;
 
 class Autoplay : public FrameDriver {
 public:
@@ -39,9 +38,9 @@ public:
     // Every moment the player misjudges the band by an amount drawn from this range, and now
     // and then does not look at all; so some thorns are met anyway.
     static constexpr double kRedrawSeconds = 0.3;
-    static constexpr float kMisjudgeMin = -0.5f;
-    static constexpr float kMisjudgeMax = 0.3f;
-    static constexpr float kInattention = 0.04f;
+    static constexpr float kMisjudgeMin = -0.25f;
+    static constexpr float kMisjudgeMax = 0.15f;
+    static constexpr float kInattention = 0.01f;
     // Seconds from the scene's start to the run's start, and from the game-over panel to restart.
     static constexpr double kStartDelay = 1.2;
     static constexpr double kRestartDelay = 1.0;
@@ -77,7 +76,20 @@ private:
     double worldSeenAt_ = 0;
     bool startedThisWorld_ = false;
     bool loadAsked_ = false;
-    Ref<GameObject> overPanelSeen_;
+    // The screens' buttons it presses, found once they exist.
+    struct Button {
+        const char* panel;
+        const char* name;
+        Ref<GameObject> panelObj;
+        Ref<GameObject> button;
+        double nextLook = 0;
+        bool Visible(Engine& engine, double now);
+        bool PanelOpen() const;
+    };
+    Button startButton_{"MainPanel", "GameStartBtn", {}, {}, 0};
+    Button guideButton_{"InGamePanel", "DirectorBtn", {}, {}, 0};
+    Button restartButton_{"OverPanel", "RestartBtn", {}, {}, 0};
+    bool overPanelOpen_ = false;
     double overPanelAt_ = -1;
 };
 

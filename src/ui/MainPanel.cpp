@@ -1,5 +1,7 @@
 #include "ui/MainPanel.h"
 
+#include <fmt/format.h>
+
 #include "data/GameData.h"
 #include "data/StringManager.h"
 #include "engine/widgets/Label.h"
@@ -37,7 +39,7 @@ void SetShown(const RefBase& target, bool shown) {
 // --- hooks
 
 void MainPanel::Start() {
-    std::string amount = "X" + std::to_string(giftCoinNum);
+    std::string amount = fmt::format("X{}", giftCoinNum);
     if (giftLabel) giftLabel->text = amount;
     if (vedioSuccessCoinLabel) vedioSuccessCoinLabel->text = amount;
     ShowPanel("LoadingPanel", 0, 3);
@@ -178,9 +180,8 @@ std::string MainPanel::FormatTimeShow(int num) {
     if (num < 0) num = 0;  // a countdown never shows less than nothing
     int m = num / 60;
     int s = num % 60;
-    std::string minutes = num >= 600 ? std::to_string(m) : "0" + std::to_string(m);
-    std::string seconds = s > 9 ? std::to_string(s) : "0" + std::to_string(s);
-    return minutes + ":" + seconds;
+    // Minutes take two digits below ten minutes and as many as they need from there.
+    return num >= 600 ? fmt::format("{}:{:02}", m, s) : fmt::format("{:02}:{:02}", m, s);
 }
 
 // --- private

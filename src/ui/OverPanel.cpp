@@ -1,5 +1,7 @@
 #include "ui/OverPanel.h"
 
+#include <fmt/format.h>
+
 #include "data/GameData.h"
 #include "data/StringManager.h"
 #include "engine/audio/AudioSource.h"
@@ -58,8 +60,8 @@ void OverPanel::OnEnable() {
     if (isNewLabel) isNewLabel->gameObject()->SetActive(isNew);
     if (isNew) data->SetScore(s);
     if (data) data->AddCoinAllNum(c);
-    if (scoreLabel) scoreLabel->text = std::to_string(s) + "m";
-    if (coinNumlabel) coinNumlabel->text = "+" + std::to_string(c);
+    if (scoreLabel) scoreLabel->text = fmt::format("{}m", s);
+    if (coinNumlabel) coinNumlabel->text = fmt::format("+{}", c);
     if (GameBridge* bridge = GameBridge::Instance()) {
         bridge->CallBackEvent.Add(this, &OverPanel::HandleCallBackEvent);
         bridgeSubscribed_ = bridge;

@@ -3,6 +3,8 @@
 // in the order they were added. The headless driver writes them as JSON lines; tests read them.
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -14,13 +16,15 @@ struct TraceEvent {
     std::vector<std::pair<std::string, Value>> fields;
 
     explicit TraceEvent(std::string k) : kind(std::move(k)) {}
-    TraceEvent& Add(std::string key, std::string_view v) { return Put(std::move(key), std::string(v)); }
-    TraceEvent& Add(std::string key, const char* v) { return Put(std::move(key), std::string(v)); }
-    TraceEvent& Add(std::string key, int v) { return Put(std::move(key), (long long)v); }
-    TraceEvent& Add(std::string key, long long v) { return Put(std::move(key), v); }
-    TraceEvent& Add(std::string key, double v) { return Put(std::move(key), v); }
-    TraceEvent& Add(std::string key, bool v) { return Put(std::move(key), v); }
-    TraceEvent& Add(std::string key, std::vector<std::string> v) { return Put(std::move(key), std::move(v)); }
+    TraceEvent& Add(std::string key, std::string_view v) { return Put<std::string>(std::move(key), v); }
+    TraceEvent& Add(std::string key, const char* v) { return Put<std::string>(std::move(key), v); }
+    TraceEvent& Add(std::string key, int v) { return Put<long long>(std::move(key), v); }
+    TraceEvent& Add(std::string key, long long v) { return Put<long long>(std::move(key), v); }
+    TraceEvent& Add(std::string key, double v) { return Put<double>(std::move(key), v); }
+    TraceEvent& Add(std::string key, bool v) { return Put<bool>(std::move(key), v); }
+    TraceEvent& Add(std::string key, std::vector<std::string> v) {
+        return Put<std::vector<std::string>>(std::move(key), std::move(v));
+    }
 
     const Value* Find(std::string_view key) const {
         for (auto& [k, v] : fields)
@@ -29,8 +33,11 @@ struct TraceEvent {
     }
 
 private:
-    TraceEvent& Put(std::string key, Value v) {
-        fields.emplace_back(std::move(key), std::move(v));
+    // Built in place: moving a finished variant trips a false uninitialised-use warning in g++ 12.
+    template <typename T, typename V>
+    TraceEvent& Put(std::string key, V&& v) {
+        fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                            std::forward_as_tuple(std::in_place_type<T>, std::forward<V>(v)));
         return *this;
     }
 };
