@@ -60,12 +60,31 @@ public:
         const std::size_t n = samples_.size();
         const auto first = std::size_t(start * kRate);
         const auto count = std::size_t(length * kRate);
+        // The decay and a steady sine are carried from sample to sample by one multiplication
+        // each (a falling factor, a turning phasor) rather than an exp and a sin per sample: the
+        // music alone is a million samples, made at start-up.
+        const double fall = std::exp(-decay / kRate);
+        const bool steadySine = wave == Wave::Sine && f0 == f1;
+        const double turn = kTwoPi * f0 / kRate;
+        const double turnCos = std::cos(turn), turnSin = std::sin(turn);
+        double cosPhase = 1, sinPhase = 0;
+        double decayed = 1;
         double phase = 0;
         for (std::size_t i = 0; i < count; ++i) {
             double t = double(i) / kRate;
             double f = f0 + (f1 - f0) * (t / length);
             phase += f / kRate;
-            double env = std::min(1.0, t / attack) * std::exp(-decay * t);
+            double sample;
+            if (steadySine) {
+                const double c = cosPhase * turnCos - sinPhase * turnSin;
+                sinPhase = sinPhase * turnCos + cosPhase * turnSin;
+                cosPhase = c;
+                sample = sinPhase;
+            } else {
+                sample = Oscillator(wave, phase);
+            }
+            double env = std::min(1.0, t / attack) * decayed;
+            decayed *= fall;
             // A short release at the end of the note avoids a click.
             double tail = length - t;
             if (tail < 0.01) env *= tail / 0.01;
@@ -74,7 +93,7 @@ public:
                 if (!wrap_) break;
                 at %= n;
             }
-            samples_[at] += float(level * env * Oscillator(wave, phase));
+            samples_[at] += float(level * env * sample);
         }
     }
 
@@ -83,16 +102,18 @@ public:
         const std::size_t n = samples_.size();
         const auto first = std::size_t(start * kRate);
         const auto count = std::size_t(length * kRate);
+        const double fall = std::exp(-decay / kRate);
+        double decayed = 1;
         double y = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            double t = double(i) / kRate;
             y += (noise.Next() - y) * smoothing;
             std::size_t at = first + i;
             if (at >= n) {
                 if (!wrap_) break;
                 at %= n;
             }
-            samples_[at] += float(level * std::exp(-decay * t) * y);
+            samples_[at] += float(level * decayed * y);
+            decayed *= fall;
         }
     }
 
