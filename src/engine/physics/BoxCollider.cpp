@@ -22,13 +22,15 @@ float BoxCollider::ReachBound() const {
     // From the parent's map and this transform's own scale, without this transform's turn: the
     // turn spins the box about the transform's position and changes none of the lengths. The
     // centre lies at most the parent's stretch times the scaled offset away; the box's half
-    // diagonal is at most the parent's largest lossy scale times the scaled half size.
+    // diagonal is at most the parent's largest lossy scale times the scaled half size. Lengths
+    // are taken as the sum of the components' sizes, which is never shorter and needs no root.
     const Transform* t = transform();
     const Transform* parent = t->parent();
     const float stretch = parent ? parent->stretchBound() : 1.0f;
     const float scale = parent ? parent->lossyScaleBound() : 1.0f;
     const Vector3 s = t->localScale();
-    return stretch * Vector3::Scale(s, center).Magnitude() + scale * Vector3::Scale(s, size).Magnitude() * 0.5f;
+    auto length = [](Vector3 a, Vector3 b) { return std::fabs(a.x * b.x) + std::fabs(a.y * b.y) + std::fabs(a.z * b.z); };
+    return stretch * length(s, center) + scale * length(s, size) * 0.5f;
 }
 
 }  // namespace vantrell

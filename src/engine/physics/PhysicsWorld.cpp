@@ -215,24 +215,27 @@ void PhysicsWorld::SolveJoints() {
 int PhysicsWorld::BodyIndexOf(Collider* c) {
     // The nearest body in the world up the hierarchy, looked up again only after a reparenting or
     // a change of the world's bodies: bodies are few, colliders many, and both rarely change.
-    if (c->bodyHierarchyVersion_ != engine_.hierarchyVersion() || c->bodySetVersion_ != bodySetVersion_) {
-        c->body_ = nullptr;
-        for (const Transform* t = c->transform(); t && !c->body_; t = t->parent()) {
-            for (const auto& component : t->gameObject()->components()) {
-                auto* b = dynamic_cast<Rigidbody*>(component.get());
-                if (b && bodies_.Contains(b)) {
-                    c->body_ = b;
-                    break;
-                }
-            }
-        }
-        c->bodyHierarchyVersion_ = engine_.hierarchyVersion();
-        c->bodySetVersion_ = bodySetVersion_;
-    }
+    if (c->bodyHierarchyVersion_ != engine_.hierarchyVersion() || c->bodySetVersion_ != bodySetVersion_)
+        LookUpBody(c);
     if (!c->body_) return -1;
     if (c->body_->stepIndex_ >= 0) return c->body_->stepIndex_;
     // That body sits this step out (its object is off or going): the next one up may not.
     return SteppedBodyIndexOf(c);
+}
+
+void PhysicsWorld::LookUpBody(Collider* c) const {
+    c->body_ = nullptr;
+    for (const Transform* t = c->transform(); t && !c->body_; t = t->parent()) {
+        for (const auto& component : t->gameObject()->components()) {
+            auto* b = dynamic_cast<Rigidbody*>(component.get());
+            if (b && bodies_.Contains(b)) {
+                c->body_ = b;
+                break;
+            }
+        }
+    }
+    c->bodyHierarchyVersion_ = engine_.hierarchyVersion();
+    c->bodySetVersion_ = bodySetVersion_;
 }
 
 int PhysicsWorld::SteppedBodyIndexOf(const Collider* c) const {
@@ -257,18 +260,23 @@ void PhysicsWorld::GatherEntries() {
     // character and its rope) a body-less collider whose reach over the step stays clear of all
     // of them is left out of the step before its box is worked out: on a face of hundreds of
     // turning coins and thorns only those around the character cost a box.
+    candidates_.clear();
     bodiedReach_.clear();
     for (Collider* c : colliders_.items()) {
-        if (!c->isLiveForContacts() || BodyIndexOf(c) < 0) continue;
+        const GameObject* o = c->gameObject();
+        // isLiveForContacts(), asked of every collider every step.
+        if (c->serial_ == 0 || !c->enabled() || !o->activeInHierarchy() || !o->isLive() || o->isDestroyed()) continue;
+        const int bi = BodyIndexOf(c);
+        candidates_.emplace_back(c, bi);
+        if (bi < 0) continue;
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
         bodiedReach_.push_back((c->hasPrevious_ ? Aabb::Union(c->previousBounds_, bounds) : bounds).Expanded(kContactOffset));
+        bodiedUnion_ = bodiedReach_.size() == 1 ? bodiedReach_.back() : Aabb::Union(bodiedUnion_, bodiedReach_.back());
     }
     const bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
 
-    for (Collider* c : colliders_.items()) {
-        if (!c->isLiveForContacts()) continue;
-        const int bi = BodyIndexOf(c);
+    for (auto [c, bi] : candidates_) {
         const Vector3 at = c->transform()->position();
         const float reach = c->ReachBound();
         if (bi < 0 && cull && !MayMeetABody(*c, at, reach)) {
@@ -306,11 +314,13 @@ void PhysicsWorld::GatherEntries() {
 }
 
 bool PhysicsWorld::MayMeetABody(const Collider& c, Vector3 at, float reach) const {
+    if (bodiedReach_.empty()) return false;
     // The balls of its reach where it stood and where it stands hold its box over the step.
     const Vector3 from = c.hasPreviousPosition_ ? c.previousPosition_ : at;
     const float r = std::max(reach, c.hasPreviousPosition_ ? c.previousReach_ : 0.0f) + kContactOffset;
     const Aabb sweep{{std::min(at.x, from.x) - r, std::min(at.y, from.y) - r, std::min(at.z, from.z) - r},
                      {std::max(at.x, from.x) + r, std::max(at.y, from.y) + r, std::max(at.z, from.z) + r}};
+    if (!sweep.Overlaps(bodiedUnion_)) return false;
     for (const Aabb& b : bodiedReach_)
         if (sweep.Overlaps(b)) return true;
     return false;

@@ -138,6 +138,7 @@ private:
     void SolveJoints();
     void GatherEntries();
     int BodyIndexOf(Collider* c);
+    void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
     bool MayMeetABody(const Collider& c, Vector3 at, float reach) const;
     void ResolveSolids();
@@ -169,7 +170,9 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::pair<const GameObject*, int>> bodyObjects_;
     std::vector<BroadPhase::Box> boxes_;
-    std::vector<Aabb> bodiedReach_;
+    std::vector<std::pair<Collider*, int>> candidates_;  // taking part in the step, with their body index
+    std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
+    Aabb bodiedUnion_;
     std::vector<std::pair<int, int>> pairs_;
     std::vector<std::pair<int, int>> solidPairs_;
     BroadPhase broadPhase_;

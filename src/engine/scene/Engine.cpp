@@ -103,11 +103,13 @@ void Engine::AdvanceSceneLoad() {
 
 namespace {
 
-// isActiveAndEnabled(), for the frame loops that ask it of every component.
-bool Runs(const Component* c) {
+// isActiveAndEnabled(), for the frame loops that ask it of every component, and the same of a
+// component whose object is not being destroyed.
+bool Enabled(const Component* c) {
     const GameObject* o = c->gameObject();
-    return c->enabled() && o->activeInHierarchy() && o->isLive() && !o->isDestroyed();
+    return c->enabled() && o && o->activeInHierarchy() && o->isLive();
 }
+bool Runs(const Component* c) { return Enabled(c) && !c->gameObject()->isDestroyed(); }
 
 }  // namespace
 
@@ -126,7 +128,7 @@ void Engine::RunStartsAndUpdates() {
     const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = ticking_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
+        if (c && !c->started_ && Enabled(c)) {
             c->started_ = true;
             c->Start();
         }

@@ -30,6 +30,7 @@ void Transform::RefreshWorld() const {
         world_.rotation.Axes(world_.axes);
         world_.stretch = std::sqrt(world_.column[0].SqrMagnitude() + world_.column[1].SqrMagnitude() +
                                    world_.column[2].SqrMagnitude());
+        world_.scaleBound = std::max({std::fabs(world_.scale.x), std::fabs(world_.scale.y), std::fabs(world_.scale.z)});
     }
     if (stale_ & kPositionStale) RefreshPosition();
     stale_ = 0;
@@ -46,10 +47,6 @@ void Transform::RefreshPosition() const {
     stale_ &= ~kPositionStale;
 }
 
-float Transform::lossyScaleBound() const {
-    const Vector3 s = lossyScale();
-    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
 
 void Transform::MarkMoved(unsigned what) {
     if ((stale_ & what) == what) return;  // and so is everything under it

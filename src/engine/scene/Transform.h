@@ -63,7 +63,7 @@ public:
     // stretchBound() times its length, and no component of lossyScale() is larger in size than
     // lossyScaleBound().
     float stretchBound() const { return World().stretch; }
-    float lossyScaleBound() const;
+    float lossyScaleBound() const { return World().scaleBound; }
 
     // Moves by `delta` in this transform's own axes.
     void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + localRotation_ * delta); }
@@ -109,7 +109,8 @@ private:
         Quaternion rotation;
         Vector3 axes[3];
         Vector3 scale;
-        float stretch;  // the Frobenius norm of the columns
+        float stretch;     // the Frobenius norm of the columns
+        float scaleBound;  // the largest component of scale in size
     };
     static constexpr unsigned kPositionStale = 1, kShapeStale = 2;
     const WorldValues& World() const {
