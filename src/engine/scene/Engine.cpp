@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -129,7 +130,7 @@ void Engine::RefreshTicking() {
 void Engine::RunStartsAndUpdates() {
     // Components made from here on wait for the next frame, as they always have.
     RefreshTicking();
-    const std::size_t starting = starting_.size();
+    const std::size_t starting = std::exchange(startable_, false) ? starting_.size() : 0;
     for (std::size_t i = 0; i < starting; ++i) {
         Component* c = starting_[i];
         if (c && !c->started_ && Enabled(c)) {
@@ -140,22 +141,17 @@ void Engine::RunStartsAndUpdates() {
     }
     // Those started just now update in this frame too.
     RefreshTicking();
-    const std::size_t updating = updating_.size();
-    for (std::size_t i = 0; i < updating; ++i) {
-        Component* c = updating_[i];
-        if (c && c->hasUpdate_ && Runs(c)) {
-            c->Update();
-            if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
-        }
-    }
+    RunUpdating(&Component::hasUpdate_, &Component::Update);
 }
 
-void Engine::RunLateUpdates() {
+void Engine::RunLateUpdates() { RunUpdating(&Component::hasLateUpdate_, &Component::LateUpdate); }
+
+void Engine::RunUpdating(bool Component::*has, void (Component::*hook)()) {
     const std::size_t updating = updating_.size();
     for (std::size_t i = 0; i < updating; ++i) {
         Component* c = updating_[i];
-        if (c && c->hasLateUpdate_ && Runs(c)) {
-            c->LateUpdate();
+        if (c && c->*has && Runs(c)) {
+            (c->*hook)();
             if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
         }
     }
@@ -278,6 +274,7 @@ void Engine::RegisterLive(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;
     live_.push_back(c);
     if (!tickingStale_) starting_.push_back(c);
+    startable_ = true;
 }
 
 void Engine::Awaken(GameObject* root) {

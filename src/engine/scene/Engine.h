@@ -134,6 +134,8 @@ public:
 
     // Component bookkeeping, used by GameObject.
     void RegisterLive(Component* c);
+    // Something may be ready to start: a component was enabled or its object activated.
+    void NoteStartable() { startable_ = true; }
     void Awaken(GameObject* root);
 
 private:
@@ -155,6 +157,8 @@ private:
     void RefreshTicking();
     void RunRoutines();
     void RunLateUpdates();
+    // Calls `hook` of the updating components that have it (`has`).
+    void RunUpdating(bool Component::*has, void (Component::*hook)());
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void WakeObject(GameObject* object);
@@ -174,6 +178,9 @@ private:
     std::vector<Component*> starting_;
     std::vector<Component*> updating_;
     bool tickingStale_ = false;
+    // Whether a component not started yet may have become ready since the last look: otherwise
+    // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.
+    bool startable_ = true;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<RunningRoutine> routines_;

@@ -45,6 +45,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) engine_->NoteStartable();
     if (live_ && !destroyed_) {
         // Hooks may change the component list; walk it by index.
         for (std::size_t i = 0; i < components_.size(); ++i) {
