@@ -17,6 +17,7 @@
 #include "engine/host/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/Engine.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UIRoot.h"
@@ -52,13 +53,6 @@ bool Near(const std::uint8_t* p, Color c, int tolerance) {
            std::abs(p[2] - int(c.b * 255)) <= tolerance;
 }
 
-double ShareNear(const Image& img, Box b, Color c, int tolerance) {
-    int hit = 0, all = 0;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x, ++all) hit += Near(img.At(x, y), c, tolerance);
-    return all ? double(hit) / all : 0;
-}
-
 // The share of the picture taken by its most common colour.
 double LargestColourShare(const Image& img) {
     std::map<std::uint32_t, int> counts;
@@ -84,13 +78,30 @@ int ChangedIn(const Image& a, const Image& b, Box box) {
     return n;
 }
 
-// The button's own sprite colour fills the edges of its rectangle (its caption sits in the middle).
-void ExpectButtonDrawn(const Image& img, GameObject* button) {
+// The button's picture, tinted by its sprite colour, is what the left of its rectangle shows
+// wherever the picture is opaque (its caption sits in the middle); a button without a picture
+// is a plain box of its colour.
+void ExpectButtonDrawn(const Image& img, GameObject* button, const SpriteLibrary& sprites) {
     auto* s = button->GetComponent<UISprite>();
     ASSERT_NE(s, nullptr) << button->name << " has no sprite";
-    Box b = PictureBox(*s, 0.06f);
+    TexturePtr pic = sprites.Find(s->spriteName);
+    Box b = PictureBox(*s);
     Box left{b.x0, b.y0, b.x0 + std::max(2, (b.x1 - b.x0) / 8), b.y1};
-    EXPECT_GT(ShareNear(img, left, s->color, 40), 0.6) << button->name;
+    int hit = 0, all = 0;
+    for (int y = left.y0; y < left.y1; ++y)
+        for (int x = left.x0; x < left.x1; ++x) {
+            Color want = s->color;
+            if (pic) {
+                float u = (float(x - b.x0) + 0.5f) / float(b.x1 - b.x0), v = (float(y - b.y0) + 0.5f) / float(b.y1 - b.y0);
+                Color c = pic->GetPixel(int(u * float(pic->width())), int(v * float(pic->height())));
+                if (c.a < 0.99f) continue;
+                want = {c.r * want.r, c.g * want.g, c.b * want.b, 1};
+            }
+            ++all;
+            hit += Near(img.At(x, y), want, 40);
+        }
+    ASSERT_GT(all, 0) << button->name << " has a clear picture";
+    EXPECT_GT(double(hit) / all, 0.6) << button->name;
 }
 
 class GameFrames : public ::testing::Test {
@@ -159,7 +170,7 @@ TEST_F(GameFrames, MenuRunAndGameOverShowTheirPanelsOverAMovingWorld) {
     Image img = Picture();
     ASSERT_FALSE(img.empty()) << "no offscreen GL ES 3 context";
     EXPECT_LT(LargestColourShare(img), 0.8) << "the menu frame is nearly one colour";
-    ExpectButtonDrawn(img, start);
+    ExpectButtonDrawn(img, start, e_.render().sprites());
     ExpectLabelsInked(img, menu);
 
     // A run: start it from the menu and hold to descend.
@@ -187,7 +198,7 @@ TEST_F(GameFrames, MenuRunAndGameOverShowTheirPanelsOverAMovingWorld) {
     RunTo(e_.time().time() + 2);  // its opening tweens are done
     Image end = Picture();
     EXPECT_LT(LargestColourShare(end), 0.8) << "the game-over frame is nearly one colour";
-    if (GameObject* restart = Shown("OverPanel/RestartBtn")) ExpectButtonDrawn(end, restart);
+    if (GameObject* restart = Shown("OverPanel/RestartBtn")) ExpectButtonDrawn(end, restart, e_.render().sprites());
     else ADD_FAILURE() << "the game-over panel has no restart button";
     ExpectLabelsInked(end, over);
 }

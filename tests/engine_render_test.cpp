@@ -12,6 +12,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VirtualCamera.h"
@@ -153,6 +154,50 @@ TEST(RenderTexture, ProceduralPixels) {
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "stripe"));
     EXPECT_EQ(t->revision(), rev);
     EXPECT_FALSE(Texture::Create("named", 8, 8)->hasPixels());
+}
+
+TEST(RenderSpriteLibrary, DeferredPicturesAreMadeOnceOnFirstLookUp) {
+    SpriteLibrary lib;
+    int made = 0;
+    lib.RegisterMaker("gem", [&] {
+        ++made;
+        return Texture::CreateFilled("gem", 4, 4, Color::White());
+    });
+    // Registering and asking whether the name is known make nothing.
+    EXPECT_TRUE(lib.Contains("gem"));
+    EXPECT_EQ(made, 0);
+    TexturePtr first = lib.Find("gem");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(lib.Find("gem"), first);
+    EXPECT_EQ(made, 1);
+
+    // A picture given outright replaces a maker not run yet, and a maker replaces a picture.
+    lib.RegisterMaker("coin", [&] {
+        ++made;
+        return Texture::CreateFilled("coin", 4, 4, Color::White());
+    });
+    auto given = Texture::CreateFilled("coin", 2, 2, Color::Black());
+    lib.Register("coin", given);
+    EXPECT_EQ(lib.Find("coin"), given);
+    EXPECT_EQ(made, 1);
+    lib.RegisterMaker("coin", [] { return Texture::CreateFilled("coin2", 8, 8, Color::White()); });
+    EXPECT_EQ(lib.Find("coin")->width(), 8);
+
+    // A maker that makes nothing leaves the name drawing as a plain rectangle, asked once.
+    lib.RegisterMaker("none", [&] {
+        ++made;
+        return TexturePtr{};
+    });
+    EXPECT_EQ(lib.Find("none"), nullptr);
+    EXPECT_EQ(lib.Find("none"), nullptr);
+    EXPECT_EQ(made, 2);
+
+    // Nothing (no picture, no maker) removes the name.
+    lib.Register("gem", nullptr);
+    lib.RegisterMaker("coin", nullptr);
+    EXPECT_FALSE(lib.Contains("gem"));
+    EXPECT_FALSE(lib.Contains("coin"));
+    EXPECT_EQ(lib.Find("missing"), nullptr);
 }
 
 namespace {

@@ -7,12 +7,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/Engine.h"
 #include "player/CameraController.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/UiSprites.h"
 
 namespace vantrell {
 
@@ -32,6 +34,8 @@ GameObject* VirtualCameraAt(Engine& e, std::string_view name, Vector3 position, 
 
 void BuildCameras(MainWorld& world) {
     Engine& e = world.engine;
+    // The mask, the title sign and the haze are drawn with the interface's pictures.
+    EnsureUiSprites(e.render().sprites());
     world.mainCamera = e.CreateObject(std::string(kMainCameraName));
     world.mainCamera->tag = std::string(kMainCameraTag);
     world.mainCamera->transform()->SetPosition(kMainCameraStart);
@@ -57,17 +61,17 @@ void BuildCameras(MainWorld& world) {
 
 void BuildViews(MainWorld& world) {
     Engine& e = world.engine;
-    // Menu view: the roof ledge the character stands on and the title sign above it.
+    // Menu view: the roof ledge the character stands on and the game's sign standing on it.
     GameObject* roof = e.CreateObject(std::string(kStartListNames[0]));
     roof->transform()->SetPosition(kPlayerStart + Vector3{0, -1.0f, 0});
     auto* roofMesh = roof->AddComponent<MeshRenderer>();
     roofMesh->size = {4, 0.3f, 3};
     roofMesh->SetSharedMaterial(Material::Create("roof", Color{0.55f, 0.55f, 0.6f}));
     GameObject* sign = e.CreateObject(std::string(kStartListNames[1]));
-    sign->transform()->SetPosition(kPlayerStart + Vector3{0, 2.5f, 0.5f});
+    sign->transform()->SetPosition(kPlayerStart + Vector3{-1.35f, -0.25f, 0.2f});
     auto* signSprite = sign->AddComponent<SpriteRenderer>();
-    signSprite->sprite = "title";
-    signSprite->size = {3, 1};
+    signSprite->sprite = "roof_sign";
+    signSprite->size = {1.2f, 1.5f};
     world.startList = {roof, sign};
 
     // Run view: speed lines streaming up past the character and a haze over the deep below.

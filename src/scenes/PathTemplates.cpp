@@ -23,8 +23,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "scenes/SceneParts.h"
+#include "scenes/UiSprites.h"
 #include "world/GeneratePath.h"
 #include "world/ToolCombineItem.h"
 
@@ -51,6 +53,15 @@ struct FaceLooks {
         Material::Create("shield", Color{0.30f, 0.60f, 1.0f}), Material::Create("magnet", Color{0.85f, 0.15f, 0.15f}),
         Material::Create("bounce", Color{0.35f, 0.90f, 0.35f}), Material::Create("bomb", Color{0.12f, 0.12f, 0.12f})};
 };
+
+// A tool's badge on the open-air side of its look, so each pickup shows what it does.
+constexpr Vector2 kBadgeSize{0.62f, 0.62f};
+
+void Badge(scene::Parts& p, GameObject* look, std::string_view icon, float front) {
+    auto* badge = p.Node(look, "Badge", {0, 0, -front})->AddComponent<SpriteRenderer>();
+    badge->sprite = std::string(icon);
+    badge->size = kBadgeSize;
+}
 
 // A piece standing on the face at (x, y) of a combination, `depth` of its own units deep.
 Vector3 OnFace(float x, float y, float depth) { return {x, y, kFaceLocalZ - depth / 2}; }
@@ -109,6 +120,7 @@ void Spinner(Combination& c, GameObject* coin) { c.item->gold1List.emplace_back(
 GameObject* PortalDoor(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* d = p.Node(parent, "Tool_portal", OnFace(x, y, kPickupSize.z), "Tool_portal");
     p.Mesh(d, MeshShape::Disc, {0.9f, 1.2f, 0.1f}, looks.portal);
+    Badge(p, d, kPortalIconName, 0.06f);
     p.Box(d, kPickupSize, true);
     return d;
 }
@@ -204,6 +216,7 @@ GameObject* Pickup(scene::Parts& p, const FaceLooks& looks, int entry, int child
             GameObject* look = p.Node(root, "Look", {});
             p.Mesh(look, entry == 0 ? MeshShape::Sphere : MeshShape::Box, {0.5f, 0.5f, 0.5f},
                    looks.pickup[std::size_t(entry)]);
+            if (entry > 0) Badge(p, look, kPickupIconNames[std::size_t(entry - 1)], 0.26f);
         } else {
             GameObject* fx = p.Node(root, "CollectEffect" + std::to_string(i), {});
             p.Burst(fx, 10, looks.pickup[std::size_t(entry)]);

@@ -1,5 +1,6 @@
 #include "scenes/UiPanels.h"
 
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -10,6 +11,7 @@
 #include "engine/widgets/UIRoot.h"
 #include "engine/widgets/UISprite.h"
 #include "scenes/SkinSettingsPanels.h"
+#include "scenes/UiSprites.h"
 #include "ui/InGamePanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/LoadingPanel.h"
@@ -27,9 +29,7 @@ using namespace uipanels;
 constexpr Color kInk{1, 1, 1, 1};
 constexpr Color kShade{0.03f, 0.04f, 0.08f, 0.72f};
 constexpr Color kSplash{0.07f, 0.09f, 0.16f, 1};
-constexpr Color kAccent{1.0f, 0.62f, 0.16f, 1};
 constexpr Color kCalm{0.22f, 0.55f, 0.95f, 1};
-constexpr Color kGem{0.45f, 0.85f, 1.0f, 1};
 constexpr Color kWarn{0.95f, 0.25f, 0.22f, 1};
 constexpr Color kDev{0.35f, 0.35f, 0.40f, 0.85f};
 constexpr Color kClear{0, 0, 0, 0};
@@ -90,7 +90,9 @@ struct Builder {
         UISprite* s = Sprite(name, parent, at, size, color, spriteName, depth);
         Button* b = s->gameObject()->AddComponent<Button>();
         if (target && handler) b->onClick.Add(target, handler);
-        if (!caption.empty()) Text("Caption", s->gameObject(), {0, 0}, caption, 32, size, depth + 1);
+        // A little above the middle, as the button's lip is below its face, and right of the
+        // icon at its left end.
+        if (!caption.empty()) Text("Caption", s->gameObject(), {size.y * 0.22f, 6}, caption, 44, size, depth + 1);
         return b;
     }
     // A closed screen under the root.
@@ -116,8 +118,8 @@ struct Builder {
 void BuildLoadingPanel(Builder& b, GameObject* root) {
     GameObject* p = b.MakePanel(kLoadingPanel, root, kSplashDepth)->gameObject();
     p->AddComponent<LoadingPanel>();
-    b.Sprite("Background", p, {0, 0}, {720, 1280}, kSplash, "splash_bg", 0)->raycastTarget = true;
-    b.Sprite("Logo", p, {0, 140}, {220, 220}, kAccent, "logo", 1);
+    b.Sprite("Background", p, {0, 0}, {720, 1280}, kInk, "splash_bg", 0)->raycastTarget = true;
+    b.Sprite("Logo", p, {0, 140}, {220, 220}, kInk, "logo", 1);
     b.Text("Title", p, {0, -60}, "Vantrell", 72, {600, 100});
 }
 
@@ -125,21 +127,25 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     GameObject* p = b.MakePanel(kMainPanel, root, kBaseDepth)->gameObject();
     MainPanel* menu = p->AddComponent<MainPanel>();
 
-    b.Text("Title", p, {0, 420}, "Vantrell", 80, {600, 110});
+    // The name is the label's; the ribbon behind it is a picture.
+    b.Sprite("TitleBanner", p, {0, 430}, {600, 200}, kInk, "title", 0);
+    b.Text("Title", p, {0, 440}, "Vantrell", 80, {600, 110});
     GameObject* best = b.Group("Best", p, {0, 300}, {360, 60})->gameObject();
-    b.Sprite("BestIcon", best, {-130, 0}, {48, 48}, kAccent, "icon_best", 1);
+    b.Sprite("BestBg", best, {-5, 0}, {290, 62}, kInk, "counter_bg", 0);
+    b.Sprite("BestIcon", best, {-110, 0}, {48, 48}, kInk, "icon_best", 1);
     menu->scoreLb = b.Text("ScoreLb", best, {20, 0}, "0 m", 44, {260, 60});
     GameObject* gems = b.Group("Diamond", p, {200, 580}, {260, 56})->gameObject();
-    b.Sprite("DiamondIcon", gems, {-90, 0}, {44, 44}, kGem, "icon_diamond", 1);
+    b.Sprite("CounterBg", gems, {10, 0}, {260, 56}, kInk, "counter_bg", 0);
+    b.Sprite("DiamondIcon", gems, {-90, 0}, {44, 44}, kInk, "icon_diamond", 1);
     menu->coinNumlb = b.Text("CoinNumLb", gems, {30, 0}, "0", 36, {180, 56});
 
-    b.Btn("GameStartBtn", p, {0, -300}, {360, 120}, kAccent, "btn_start", menu, &MainPanel::OnClickGameStartBtn,
+    b.Btn("GameStartBtn", p, {0, -300}, {360, 120}, kInk, "btn_start", menu, &MainPanel::OnClickGameStartBtn,
           "点击开始");
-    b.Btn("SkinPanelBtn", p, {-240, -500}, {120, 120}, kCalm, "btn_skin", menu, &MainPanel::OnClickSkinPanelBtn);
-    b.Btn("SetPanelBtn", p, {240, -500}, {120, 120}, kCalm, "btn_set", menu, &MainPanel::OnClickSetPanelBtn);
+    b.Btn("SkinPanelBtn", p, {-240, -500}, {120, 120}, kInk, "btn_skin", menu, &MainPanel::OnClickSkinPanelBtn);
+    b.Btn("SetPanelBtn", p, {240, -500}, {120, 120}, kInk, "btn_set", menu, &MainPanel::OnClickSetPanelBtn);
     GameObject* gift =
-        b.Btn("GiftBtn", p, {0, -500}, {120, 120}, kCalm, "btn_gift", menu, &MainPanel::OnClickGiftBtn)->gameObject();
-    UISprite* tanHao = b.Sprite("TanHao", gift, {44, 44}, {36, 36}, kWarn, "tanhao", 4);
+        b.Btn("GiftBtn", p, {0, -500}, {120, 120}, kInk, "btn_gift", menu, &MainPanel::OnClickGiftBtn)->gameObject();
+    UISprite* tanHao = b.Sprite("TanHao", gift, {44, 44}, {36, 36}, kInk, "tanhao", 4);
     tanHao->gameObject()->SetActive(false);
     menu->tanHaoSp = tanHao;
     GameObject* calTime = b.Group("CalTime", gift, {0, -84}, {160, 40})->gameObject();
@@ -151,17 +157,17 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     pop->raycastTarget = true;
     GameObject* popObj = pop->gameObject();
     menu->popTweenScale = b.PopIn(popObj, {0.6f, 0.6f, 1});
-    b.Sprite("GiftBox", popObj, {0, 80}, {440, 520}, kCalm, "pop_gift", 11);
-    b.Sprite("GiftIcon", popObj, {0, 160}, {160, 160}, kGem, "icon_diamond", 12);
+    b.Sprite("GiftBox", popObj, {0, 80}, {440, 520}, kInk, "pop_gift", 11);
+    b.Sprite("GiftIcon", popObj, {0, 160}, {160, 160}, kInk, "icon_diamond", 12);
     menu->giftLabel = b.Text("GiftLabel", popObj, {0, 30}, "X1000", 48, {300, 70}, 12);
     // Above the pop-up's own backdrop, which stops presses from reaching the menu.
-    b.Btn("PopVedioGetCoinBtn", popObj, {0, -100}, {280, 100}, kAccent, "btn_video", menu,
+    b.Btn("PopVedioGetCoinBtn", popObj, {0, -100}, {280, 100}, kInk, "btn_video", menu,
           &MainPanel::OnClickPopVedioGetCoinBtn, {}, 12);
-    b.Btn("ClosePopBtn", popObj, {190, 310}, {72, 72}, kWarn, "btn_close", menu, &MainPanel::OnClickClosePopBtn, {},
+    b.Btn("ClosePopBtn", popObj, {190, 310}, {72, 72}, kInk, "btn_close", menu, &MainPanel::OnClickClosePopBtn, {},
           12);
     popObj->SetActive(false);
 
-    GameObject* tip = b.Sprite("TipPop", p, {0, 100}, {520, 140}, kShade, "tip_bg", 20)->gameObject();
+    GameObject* tip = b.Sprite("TipPop", p, {0, 100}, {520, 140}, kInk, "tip_bg", 20)->gameObject();
     menu->tipPop = tip;
     Label* success = b.Text("VedioSuccessLb", tip, {-60, 0}, "获得钻石", 36, {260, 60}, 21);
     menu->vedioSuccessLb = success;
@@ -175,9 +181,11 @@ void BuildInGamePanel(Builder& b, GameObject* root, bool devSwitches) {
     GameObject* p = b.MakePanel(kInGamePanel, root, kBaseDepth)->gameObject();
     InGamePanel* hud = p->AddComponent<InGamePanel>();
 
-    hud->scoreLabel = b.Text("ScoreLabel", p, {0, 560}, "0 m", 64, {400, 90});
+    b.Sprite("ScoreBg", p, {0, 560}, {340, 90}, kInk, "hud_score_bg", 0);
+    b.Sprite("DepthIcon", p, {-125, 560}, {52, 52}, kInk, "icon_depth", 1);
+    hud->scoreLabel = b.Text("ScoreLabel", p, {20, 560}, "0 m", 64, {300, 90});
     GameObject* least = b.Group("ScoreLeast", p, {0, 480}, {300, 50})->gameObject();
-    b.Sprite("RecordIcon", least, {-110, 0}, {40, 40}, kAccent, "icon_best", 1);
+    b.Sprite("RecordIcon", least, {-110, 0}, {40, 40}, kInk, "icon_best", 1);
     hud->scoreLeastLabel = b.Text("ScoreLeastLabel", least, {20, 0}, "0 m", 34, {220, 50});
 
     // The column: every container starts at the top slot; the HUD moves them as they show.
@@ -187,10 +195,10 @@ void BuildInGamePanel(Builder& b, GameObject* root, bool devSwitches) {
     hud->containerList.push_back(hearts->transform());
     auto toolContainer = [&](std::string_view name, Color color, std::string_view icon) {
         GameObject* c = b.Group(name, column, {0, 0}, kContainerSize)->gameObject();
-        UISprite* iconSprite = b.Sprite("Icon", c, {-70, 0}, {52, 52}, color, icon, 1);
+        UISprite* iconSprite = b.Sprite("Icon", c, {-70, 0}, {52, 52}, kInk, icon, 1);
         b.PopIn(iconSprite->gameObject(), {0.2f, 0.2f, 1});
         GameObject* bar = b.Group("Bar", c, {30, 0}, kBarSize)->gameObject();
-        b.Sprite("Back", bar, {0, 0}, kBarSize, kShade, "bar_back", 1);
+        b.Sprite("Back", bar, {0, 0}, kBarSize, kInk, "bar_back", 1);
         UISprite* fill = b.Sprite("Fill", bar, {0, 0}, kBarSize, color, "bar_fill", 2);
         bar->AddComponent<ProgressBar>()->foreground = fill;
         c->SetActive(false);
@@ -203,7 +211,7 @@ void BuildInGamePanel(Builder& b, GameObject* root, bool devSwitches) {
     GameObject* heart = b.e.CreateTemplate("HeartIcon");
     UISprite* heartSprite = heart->AddComponent<UISprite>();
     heartSprite->SetDimensions(kHeartSize.x, kHeartSize.y);
-    heartSprite->color = kWarn;
+    heartSprite->color = kInk;
     heartSprite->spriteName = "icon_heart";
     heartSprite->depth = 1;
     b.PopIn(heart, {0, 0, 1});
@@ -213,7 +221,8 @@ void BuildInGamePanel(Builder& b, GameObject* root, bool devSwitches) {
 
     // The first-game guide: pressing anywhere dismisses it and lets the magma loose.
     UISprite* d1 = b.Sprite("Director1", p, {0, -120}, {160, 220}, kInk, "guide_hand", 6);
-    UISprite* d2 = b.Sprite("Director2", p, {0, 120}, {460, 140}, kShade, "guide_hold", 6);
+    UISprite* d2 = b.Sprite("Director2", p, {0, 120}, {460, 140}, kInk, "guide_hold", 6);
+    b.Text("Text", d2->gameObject(), {0, 0}, "按住下降，松开刹车", 36, {440, 80}, 7);
     UISprite* dBtn = b.Sprite("DirectorBtn", p, {0, 0}, {720, 1280}, kClear, "guide_blocker", 5);
     dBtn->raycastTarget = true;
     for (Widget* w : {static_cast<Widget*>(d1), static_cast<Widget*>(d2), static_cast<Widget*>(dBtn)})
@@ -250,22 +259,27 @@ void BuildOverPanel(Builder& b, GameObject* root, const UiPanelsOptions& options
     over->storePageUrl = options.storePageUrl;
 
     b.Sprite("Shade", p, {0, 0}, {720, 1280}, kShade, "over_shade", 0)->raycastTarget = true;
-    b.Sprite("Board", p, {0, 160}, {560, 560}, kSplash, "over_board", 1);
-    over->scoreLabel = b.Text("ScoreLabel", p, {0, 300}, "0m", 96, {500, 130}, 3);
-    UISprite* isNew = b.Sprite("IsNewLabel", p, {190, 390}, {120, 60}, kAccent, "new_best", 4);
+    b.Sprite("Board", p, {0, 210}, {560, 460}, kInk, "over_board", 1);
+    b.Sprite("Ribbon", p, {0, 445}, {450, 150}, kInk, "title", 2);
+    b.Text("Heading", p, {0, 455}, "游戏结束", 44, {360, 70}, 3);
+    over->scoreLabel = b.Text("ScoreLabel", p, {0, 320}, "0m", 96, {500, 130}, 3);
+    // The new-best mark is a small ribbon that says so, stamped under the distance.
+    UISprite* isNew = b.Sprite("IsNewLabel", p, {0, 238}, {200, 76}, kInk, "new_best", 4);
+    b.Text("Text", isNew->gameObject(), {0, 6}, "新纪录", 28, {160, 50}, 5);
     isNew->gameObject()->SetActive(false);
     over->isNewLabel = isNew;
-    b.Sprite("CoinIcon", p, {-70, 140}, {56, 56}, kGem, "icon_diamond", 3);
-    over->coinNumlabel = b.Text("CoinNumLabel", p, {50, 140}, "+0", 48, {220, 70}, 3);
+    b.Sprite("CoinIcon", p, {-40, 120}, {64, 64}, kInk, "icon_diamond", 3);
+    over->coinNumlabel = b.Text("CoinNumLabel", p, {122, 120}, "+0", 52, {240, 70}, 3);
+    over->coinNumlabel->alignment = TextAlignment::Left;
 
     auto popButton = [&](std::string_view name, Vector2 at, Vector2 size, std::string_view sprite,
                          void (OverPanel::*handler)()) {
-        GameObject* btn = b.Btn(name, p, at, size, kAccent, sprite, over, handler)->gameObject();
+        GameObject* btn = b.Btn(name, p, at, size, kInk, sprite, over, handler)->gameObject();
         return b.PopIn(btn, {0.8f, 0.8f, 1});
     };
     over->restartTweenScale = popButton("RestartBtn", {0, -220}, {340, 120}, "btn_restart", &OverPanel::OnClickRestartBtn);
     over->homeTweenScale = popButton("HomeBtn", {-200, -400}, {140, 120}, "btn_home", &OverPanel::OnClickHomeBtn);
-    b.Btn("ShareBtn", p, {200, -400}, {140, 120}, kCalm, "btn_share", over, &OverPanel::OnClickShareBtn);
+    b.Btn("ShareBtn", p, {200, -400}, {140, 120}, kInk, "btn_share", over, &OverPanel::OnClickShareBtn);
 }
 
 void BuildLoadPanel(Builder& b, GameObject* root) {
@@ -283,6 +297,7 @@ void BuildLoadPanel(Builder& b, GameObject* root) {
 
 void BuildUiPanels(Engine& engine, GameObject* root, const UiPanelsOptions& options) {
     Builder b{engine};
+    EnsureUiSprites(engine.render().sprites());
     root->AddComponent<UIRoot>();
     root->AddComponent<UIManager>()->isTest = options.isTest;
 
