@@ -145,7 +145,7 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     b.Btn("SetPanelBtn", p, {240, -500}, {120, 120}, kInk, "btn_set", menu, &MainPanel::OnClickSetPanelBtn);
     GameObject* gift =
         b.Btn("GiftBtn", p, {0, -500}, {120, 120}, kInk, "btn_gift", menu, &MainPanel::OnClickGiftBtn)->gameObject();
-    UISprite* tanHao = b.Sprite("TanHao", gift, {44, 44}, {36, 36}, kInk, "tanhao", 4);
+    UISprite* tanHao = b.Sprite("TanHao", gift, {48, 48}, {46, 46}, kInk, "tanhao", 4);
     tanHao->gameObject()->SetActive(false);
     menu->tanHaoSp = tanHao;
     GameObject* calTime = b.Group("CalTime", gift, {0, -84}, {160, 40})->gameObject();
@@ -162,7 +162,7 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     menu->giftLabel = b.Text("GiftLabel", popObj, {0, 30}, "X1000", 48, {300, 70}, 12);
     // Above the pop-up's own backdrop, which stops presses from reaching the menu.
     b.Btn("PopVedioGetCoinBtn", popObj, {0, -100}, {280, 100}, kInk, "btn_video", menu,
-          &MainPanel::OnClickPopVedioGetCoinBtn, {}, 12);
+          &MainPanel::OnClickPopVedioGetCoinBtn, "看视频", 12);
     b.Btn("ClosePopBtn", popObj, {190, 310}, {72, 72}, kInk, "btn_close", menu, &MainPanel::OnClickClosePopBtn, {},
           12);
     popObj->SetActive(false);

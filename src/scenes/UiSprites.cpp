@@ -407,7 +407,8 @@ TexturePtr Pill(std::string name, int w, int h, Color fill, Color border, float 
         [=](Brush& b) {
             V c{aspect * 0.5f, 0.5f}, half{aspect * 0.5f - 0.02f, 0.48f};
             float d = Box(b.p, c, half, 0.48f);
-            if (borderWidth > 0) b.Fill(d, border);
+            // The border is a ring, so a see-through fill does not show it through.
+            if (borderWidth > 0) b.Fill(Cut(d, d + borderWidth), border);
             b.Fill(d + borderWidth, fill);
         },
         true, 0.5f + 2.0f / float(h));
@@ -482,7 +483,7 @@ constexpr Picture kPictures[] = {
     {"btn_skin", [](std::string n) { return ButtonWithIcon(std::move(n), 84, 84, kPurple, Shirt, 0.62f); }},
     {"btn_set", [](std::string n) { return ButtonWithIcon(std::move(n), 84, 84, kBlue, Gear, 0.62f); }},
     {"btn_gift", [](std::string n) { return ButtonWithIcon(std::move(n), 84, 84, kGreen, Gift, 0.62f); }},
-    {"btn_video", [](std::string n) { return ButtonWithIcon(std::move(n), 168, 60, kOrange, Video, 0.62f); }},
+    {"btn_video", [](std::string n) { return ButtonWithIcon(std::move(n), 168, 60, kOrange, Video, 0.6f, 0.5f); }},
     {"btn_close", [](std::string n) { return RoundIcon(std::move(n), kRed, Cross); }},
     {"tanhao", [](std::string n) { return RoundIcon(std::move(n), kRed, Exclamation); }},
     {"title", [](std::string n) { return Ribbon(std::move(n), 240, 80, kOrange); }},
