@@ -33,7 +33,8 @@ constexpr float kDt = 1.0f / 60;
 // Every sprite name under `root`, shown or hidden, with the object that carries it.
 void CollectSprites(GameObject* root, std::vector<std::pair<std::string, std::string>>& out) {
     if (!root) return;
-    for (UISprite* s : root->GetComponentsInChildren<UISprite>(true)) out.emplace_back(s->gameObject()->name, s->spriteName);
+    for (UISprite* s : root->GetComponentsInChildren<UISprite>(true))
+        out.emplace_back(s->gameObject()->name, s->spriteName);
     for (SpriteRenderer* s : root->GetComponentsInChildren<SpriteRenderer>(true))
         out.emplace_back(s->gameObject()->name, s->sprite);
 }
@@ -60,7 +61,8 @@ TEST(SceneSprites, EverySpriteTheScenesNameHasAPictureThatShows) {
     e.Step(kDt);
     UIManager* ui = UIManager::Instance();
     ASSERT_NE(ui, nullptr);
-    for (const char* panel : {"LoadingPanel", "MainPanel", "InGamePanel", "OverPanel", "SetPanel", "SkinPanel", "LoadPanel"}) {
+    for (const char* panel :
+         {"LoadingPanel", "MainPanel", "InGamePanel", "OverPanel", "SetPanel", "SkinPanel", "LoadPanel"}) {
         ui->ShowHidePanel(panel, 1, 3);
         e.Step(kDt);
     }
@@ -148,7 +150,7 @@ TEST(SceneSprites, PaintingShortcutsGiveThePixelsOfAFullPass) {
     };
     auto star = [](V p) {
         static const Poly s{{0.5f, 0.05f}, {0.62f, 0.38f}, {0.95f, 0.4f}, {0.68f, 0.6f}, {0.8f, 0.95f},
-                            {0.5f, 0.74f}, {0.2f, 0.95f}, {0.32f, 0.6f}, {0.05f, 0.4f}, {0.38f, 0.38f}};
+                            {0.5f, 0.74f}, {0.2f, 0.95f},  {0.32f, 0.6f}, {0.05f, 0.4f}, {0.38f, 0.38f}};
         return s(p - V{1.25f, 0});  // inside the stamp's box below
     };
     Color ink{1, 0.8f, 0.1f, 1}, shadow{0, 0, 0, 0.5f};

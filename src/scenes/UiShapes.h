@@ -145,7 +145,8 @@ public:
     template <typename F>
     Canvas& Paint(F&& draw, bool mirrored = false, float sameFrom = 1e9f) {
         int columns = mirrored ? (width_ + 1) / 2 : width_;
-        int same = mirrored && sameFrom < float(columns) * unit_ ? std::max(int(std::ceil(sameFrom / unit_)), 0) : columns;
+        int same = columns;
+        if (mirrored && sameFrom < float(columns) * unit_) same = std::max(int(std::ceil(sameFrom / unit_)), 0);
         for (int y = 0; y < height_; ++y) {
             Color held = Color::Clear();
             for (int x = 0; x < columns; ++x) {

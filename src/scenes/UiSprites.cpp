@@ -63,7 +63,7 @@ float Gear(V q) {
 
 float Gift(V q) {
     float box = Union(Box(q, {0.5f, 0.68f}, {0.29f, 0.2f}, 0.03f), Box(q, {0.5f, 0.41f}, {0.36f, 0.08f}, 0.03f));
-    box = Cut(box, Box(q, {0.5f, 0.6f}, {0.045f, 0.4f}));   // the ribbon
+    box = Cut(box, Box(q, {0.5f, 0.6f}, {0.045f, 0.4f}));    // the ribbon
     box = Cut(box, Box(q, {0.5f, 0.51f}, {0.45f, 0.022f}));  // between lid and box
     float bow = Union(Ring(q, {0.39f, 0.23f}, 0.08f, 0.032f), Ring(q, {0.61f, 0.23f}, 0.08f, 0.032f));
     return Union(box, bow);
@@ -71,7 +71,8 @@ float Gift(V q) {
 
 float Home(V q) {
     static const Poly roof{{0.5f, 0.12f}, {0.92f, 0.5f}, {0.08f, 0.5f}};
-    float d = Union(Union(roof(q) - 0.02f, Box(q, {0.5f, 0.66f}, {0.27f, 0.22f}, 0.03f)), Box(q, {0.73f, 0.28f}, {0.055f, 0.12f}));
+    float d = Union(Union(roof(q) - 0.02f, Box(q, {0.5f, 0.66f}, {0.27f, 0.22f}, 0.03f)),
+                    Box(q, {0.73f, 0.28f}, {0.055f, 0.12f}));
     return Cut(d, Box(q, {0.5f, 0.78f}, {0.08f, 0.13f}, 0.03f));
 }
 
@@ -106,7 +107,8 @@ float DownArrow(V q) {
 }
 
 float Cross(V q) {
-    return Union(Segment(q, {0.31f, 0.31f}, {0.69f, 0.69f}, 0.075f), Segment(q, {0.69f, 0.31f}, {0.31f, 0.69f}, 0.075f));
+    return Union(Segment(q, {0.31f, 0.31f}, {0.69f, 0.69f}, 0.075f),
+                 Segment(q, {0.69f, 0.31f}, {0.31f, 0.69f}, 0.075f));
 }
 
 float Exclamation(V q) {
@@ -120,8 +122,8 @@ float Bolt(V q) {
 }
 
 float ShieldShape(V q) {
-    static const Poly shield{{0.5f, 0.08f},  {0.86f, 0.2f}, {0.84f, 0.5f}, {0.74f, 0.72f},
-                             {0.5f, 0.92f},  {0.26f, 0.72f}, {0.16f, 0.5f}, {0.14f, 0.2f}};
+    static const Poly shield{{0.5f, 0.08f}, {0.86f, 0.2f},  {0.84f, 0.5f}, {0.74f, 0.72f},
+                             {0.5f, 0.92f}, {0.26f, 0.72f}, {0.16f, 0.5f}, {0.14f, 0.2f}};
     return shield(q) - 0.02f;
 }
 // The shield with its left half cut back a little, so it reads as lit from one side.
@@ -163,7 +165,8 @@ float BombShape(V q) {
 
 // A four-pointed sparkle of radius r.
 float Sparkle(V p, V c, float r) {
-    static const Poly star{{0, -1}, {0.28f, -0.28f}, {1, 0}, {0.28f, 0.28f}, {0, 1}, {-0.28f, 0.28f}, {-1, 0}, {-0.28f, -0.28f}};
+    static const Poly star{{0, -1}, {0.28f, -0.28f}, {1, 0},  {0.28f, 0.28f},
+                           {0, 1},  {-0.28f, 0.28f}, {-1, 0}, {-0.28f, -0.28f}};
     if (std::fabs(p.x - c.x) > r * 1.2f || std::fabs(p.y - c.y) > r * 1.2f) return r;
     return star((p - c) * (1 / r)) * r;
 }
@@ -174,7 +177,7 @@ float Sparkle(V p, V c, float r) {
 // copy a little lower beneath it.
 template <typename G>
 Canvas& IconOver(Canvas& canvas, G&& shape, V centre, float size, Color color, Color shadow = Color::Clear()) {
-    // Every icon keeps within 0.46 of its middle.
+    // Every icon keeps within 0.48 of its middle, so its box leaves it a pixel to fade out in.
     V reach{size * 0.5f, size * 0.5f};
     int drop = std::max(1, int(std::lround(size * 0.05f * float(canvas.height()))));
     return canvas.Stamp(
@@ -242,7 +245,9 @@ TexturePtr Ribbon(std::string name, int width, int height, Color base) {
 }
 
 // A picture of one colour, tinted by its widget.
-TexturePtr Flat(std::string name) { return Texture::CreateFilled(std::move(name), 4, 4, kWhite); }
+TexturePtr Flat(std::string name) {
+    return Texture::CreateFilled(std::move(name), 4, 4, kWhite);
+}
 
 // ---------------------------------------------------------------- the pictures
 
@@ -261,7 +266,9 @@ TexturePtr ToolBadge(std::string name, Color base, float (*shape)(V)) {
     canvas.Paint([=](Brush& b) { Badge(b, base); }, true);
     IconOver(canvas, shape, {0.5f, 0.47f}, 0.5f, kWhite);
     if (shape == BombShape)
-        canvas.PaintOver({0.55f, 0.12f}, {0.77f, 0.34f}, [](Brush& b) { b.Fill(Sparkle(b.p, {0.66f, 0.23f}, 0.09f), kGold); });
+        canvas.PaintOver({0.55f, 0.12f}, {0.77f, 0.34f}, [](Brush& b) {
+            b.Fill(Sparkle(b.p, {0.66f, 0.23f}, 0.09f), kGold);
+        });
     return canvas.Make(std::move(name));
 }
 
@@ -288,7 +295,9 @@ TexturePtr Diamond(std::string name) {
         Color c;
         if (p.y < 0.36f) {
             // The crown: a bright table between two side facets.
-            c = p.x < 0.36f + (p.y - 0.16f) * -0.4f ? Tint(kGem, 0.3f) : p.x > 0.64f + (p.y - 0.16f) * 0.4f ? kGem : light;
+            c = p.x < 0.36f + (p.y - 0.16f) * -0.4f  ? Tint(kGem, 0.3f)
+                : p.x > 0.64f + (p.y - 0.16f) * 0.4f ? kGem
+                                                     : light;
         } else {
             // The pavilion: two lines from the crown's corners to the point.
             float l = (p.x - 0.36f) - (0.5f - 0.36f) * (p.y - 0.36f) / 0.52f;
@@ -325,46 +334,51 @@ TexturePtr HeartIcon(std::string name) {
             b.Fill(h + 0.045f, kRed);
         },
         true);
-    canvas.PaintOver({0.24f, 0.25f}, {0.42f, 0.43f},
-                     [](Brush& b) { b.Fill(Circle(b.p, {0.33f, 0.34f}, 0.07f), Alpha(kWhite, 0.75f)); });
+    canvas.PaintOver({0.24f, 0.25f}, {0.42f, 0.43f}, [](Brush& b) {
+        b.Fill(Circle(b.p, {0.33f, 0.34f}, 0.07f), Alpha(kWhite, 0.75f));
+    });
     return canvas.Make(std::move(name));
 }
 
 // The emblem: a badge with a tower's edge, a rope from the top and a small figure kicking off
 // the wall, laid on `canvas` as a unit badge at `origin`, `scale` across.
 void Emblem(Canvas& canvas, V origin, float scale) {
-    // Each part is stamped in the badge's own unit space.
+    // Each part is stamped in the badge's own unit space, inside the box that holds it.
     auto stamp = [&](V lo, V hi, auto shape, Color color) {
-        canvas.Stamp(origin + lo * scale, origin + hi * scale, [&](V p) { return shape((p - origin) * (1 / scale)) * scale; },
-                     color);
+        auto inUnits = [&](V p) { return shape((p - origin) * (1 / scale)) * scale; };
+        canvas.Stamp(origin + lo * scale, origin + hi * scale, inUnits, color);
     };
     auto badge = [](V p) { return Box(p, {0.5f, 0.5f}, {0.44f, 0.44f}, 0.18f); };
-    stamp({0.04f, 0.07f}, {0.96f, 0.99f}, [](V p) { return Box(p, {0.5f, 0.53f}, {0.44f, 0.44f}, 0.18f); },
-          Shade(kOrange, 0.7f));
-    stamp({0.04f, 0.04f}, {0.96f, 0.5f}, badge, Tint(kOrange, 0.14f));
-    stamp({0.04f, 0.5f}, {0.96f, 0.96f}, [&](V p) { return Meet(badge(p), 0.5f - p.y); }, kOrange);
-    // The tower fills the right of the badge, with rows of windows.
+    auto lip = [](V p) { return Box(p, {0.5f, 0.53f}, {0.44f, 0.44f}, 0.18f); };
+    auto lowerHalf = [&](V p) { return Meet(badge(p), 0.5f - p.y); };
+    // The tower fills the right of the badge, with two columns of five windows.
     auto tower = [&](V p) { return Meet(badge(p) + 0.05f, 0.58f - p.x); };
-    stamp({0.57f, 0.08f}, {0.92f, 0.92f}, tower, kNavy);
-    stamp({0.62f, 0.13f}, {0.88f, 0.88f}, [&](V p) {
-        // The nearest of the windows, two across and five down.
-        V cell{0.67f + 0.14f * std::clamp(std::round((p.x - 0.67f) / 0.14f), 0.0f, 1.0f),
-               0.18f + 0.15f * std::clamp(std::round((p.y - 0.18f) / 0.15f), 0.0f, 4.0f)};
-        return Meet(Box(p, cell, {0.04f, 0.04f}), tower(p) + 0.03f);
-    }, kNavyLight);
-    stamp({0.42f, 0.0f}, {0.46f, 0.52f}, [](V p) { return Segment(p, {0.44f, 0.02f}, {0.44f, 0.5f}, 0.012f); }, kWhite);
-    stamp({0.37f, 0.45f}, {0.6f, 0.9f}, [](V p) {
-        float figure = Union(Circle(p, {0.44f, 0.52f}, 0.055f), Segment(p, {0.44f, 0.6f}, {0.44f, 0.72f}, 0.045f));
-        figure = Union(figure, Segment(p, {0.44f, 0.72f}, {0.55f, 0.8f}, 0.03f));
-        figure = Union(figure, Segment(p, {0.44f, 0.72f}, {0.5f, 0.86f}, 0.03f));
-        return Union(figure, Segment(p, {0.44f, 0.62f}, {0.44f, 0.5f}, 0.025f));
-    }, kWhite);
+    auto windows = [&](V p) {
+        V nearest{0.67f + 0.14f * std::clamp(std::round((p.x - 0.67f) / 0.14f), 0.0f, 1.0f),
+                  0.18f + 0.15f * std::clamp(std::round((p.y - 0.18f) / 0.15f), 0.0f, 4.0f)};
+        return Meet(Box(p, nearest, {0.04f, 0.04f}), tower(p) + 0.03f);
+    };
+    auto rope = [](V p) { return Segment(p, {0.44f, 0.02f}, {0.44f, 0.5f}, 0.012f); };
+    auto figure = [](V p) {
+        float d = Union(Circle(p, {0.44f, 0.52f}, 0.055f), Segment(p, {0.44f, 0.6f}, {0.44f, 0.72f}, 0.045f));
+        d = Union(d, Segment(p, {0.44f, 0.72f}, {0.55f, 0.8f}, 0.03f));
+        d = Union(d, Segment(p, {0.44f, 0.72f}, {0.5f, 0.86f}, 0.03f));
+        return Union(d, Segment(p, {0.44f, 0.62f}, {0.44f, 0.5f}, 0.025f));
+    };
     // Speed streaks beside the figure.
-    stamp({0.18f, 0.53f}, {0.34f, 0.84f}, [](V p) {
+    auto streaks = [](V p) {
         float d = 1;
         for (float y : {0.58f, 0.7f, 0.82f}) d = Union(d, Segment(p, {0.2f, y}, {0.32f, y - 0.03f}, 0.012f));
         return d;
-    }, Alpha(kWhite, 0.7f));
+    };
+    stamp({0.04f, 0.07f}, {0.96f, 0.99f}, lip, Shade(kOrange, 0.7f));
+    stamp({0.04f, 0.04f}, {0.96f, 0.5f}, badge, Tint(kOrange, 0.14f));
+    stamp({0.04f, 0.5f}, {0.96f, 0.96f}, lowerHalf, kOrange);
+    stamp({0.57f, 0.08f}, {0.92f, 0.92f}, tower, kNavy);
+    stamp({0.62f, 0.13f}, {0.88f, 0.88f}, windows, kNavyLight);
+    stamp({0.42f, 0.0f}, {0.46f, 0.52f}, rope, kWhite);
+    stamp({0.37f, 0.45f}, {0.6f, 0.9f}, figure, kWhite);
+    stamp({0.18f, 0.53f}, {0.34f, 0.84f}, streaks, Alpha(kWhite, 0.7f));
 }
 
 // The emblem on two posts, standing on the roof in the menu view.
@@ -445,17 +459,17 @@ TexturePtr GiftBoard(std::string name) {
     return Paint(
         std::move(name), w, h,
         [=](Brush& b) {
-        Board(b, aspect, kGold, 0);
-        V c{aspect * 0.5f, 0.35f};
-        V d = b.p - c;
-        float r = Length(d);
-        if (r < 0.36f && Box(b.p, {aspect * 0.5f, 0.5f}, {aspect * 0.5f - 0.04f, 0.46f}, 0.05f) < 0) {
-            // Rays turning round the prize, fading outward.
-            float rays = std::cos(std::atan2(d.y, d.x) * 8.0f);
-            float fade = Clamp01(1 - r / 0.36f);
-            b.Over(Alpha(kGold, 0.22f * fade), Clamp01(rays * 3 + 0.5f));
-            b.Glow(r - 0.04f, 0.2f, Alpha(kGold, 0.25f));
-        }
+            Board(b, aspect, kGold, 0);
+            V c{aspect * 0.5f, 0.35f};
+            V d = b.p - c;
+            float r = Length(d);
+            if (r < 0.36f && Box(b.p, {aspect * 0.5f, 0.5f}, {aspect * 0.5f - 0.04f, 0.46f}, 0.05f) < 0) {
+                // Rays turning round the prize, fading outward; the same on both sides.
+                float rays = std::cos(std::atan2(d.y, d.x) * 8.0f);
+                float fade = Clamp01(1 - r / 0.36f);
+                b.Over(Alpha(kGold, 0.22f * fade), Clamp01(rays * 3 + 0.5f));
+                b.Glow(r - 0.04f, 0.2f, Alpha(kGold, 0.25f));
+            }
         },
         true);
 }
@@ -487,19 +501,24 @@ constexpr Picture kPictures[] = {
     {"btn_close", [](std::string n) { return RoundIcon(std::move(n), kRed, Cross); }},
     {"tanhao", [](std::string n) { return RoundIcon(std::move(n), kRed, Exclamation); }},
     {"title", [](std::string n) { return Ribbon(std::move(n), 240, 80, kOrange); }},
-    {"counter_bg", [](std::string n) { return Pill(std::move(n), 130, 28, Alpha(kInkDark, 0.55f), Alpha(kWhite, 0.2f), 0.05f); }},
+    {"counter_bg",
+     [](std::string n) { return Pill(std::move(n), 130, 28, Alpha(kInkDark, 0.55f), Alpha(kWhite, 0.2f), 0.05f); }},
     {"pop_gift", GiftBoard},
-    {"tip_bg", [](std::string n) { return Pill(std::move(n), 148, 40, Alpha(kInkDark, 0.85f), Alpha(kWhite, 0.25f), 0.04f); }},
+    {"tip_bg",
+     [](std::string n) { return Pill(std::move(n), 148, 40, Alpha(kInkDark, 0.85f), Alpha(kWhite, 0.25f), 0.04f); }},
     {"icon_diamond", Diamond},
     {"icon_best", RecordFlag},
     // Splash.
-    {"splash_bg", [](std::string n) { return ProceduralTexture::VerticalGradient(std::move(n), 4, 128, kNavyLight, kInkDark); }},
+    {"splash_bg",
+     [](std::string n) { return ProceduralTexture::VerticalGradient(std::move(n), 4, 128, kNavyLight, kInkDark); }},
     {"logo", Logo},
     // HUD.
-    {"hud_score_bg", [](std::string n) { return Pill(std::move(n), 170, 45, Alpha(kInkDark, 0.5f), Alpha(kWhite, 0.2f), 0.04f); }},
+    {"hud_score_bg",
+     [](std::string n) { return Pill(std::move(n), 170, 45, Alpha(kInkDark, 0.5f), Alpha(kWhite, 0.2f), 0.04f); }},
     {"icon_depth", DepthIcon},
     {"icon_heart", HeartIcon},
-    {"bar_back", [](std::string n) { return Pill(std::move(n), 120, 18, Alpha(kInkDark, 0.6f), Alpha(kWhite, 0.35f), 0.1f); }},
+    {"bar_back",
+     [](std::string n) { return Pill(std::move(n), 120, 18, Alpha(kInkDark, 0.6f), Alpha(kWhite, 0.35f), 0.1f); }},
     {"bar_fill", BarFill},
     {"guide_hand", PressingHand},
     {"guide_hold", [](std::string n) { return Pill(std::move(n), 184, 56, Alpha(kInkDark, 0.8f), kOrange, 0.05f); }},
@@ -512,7 +531,11 @@ constexpr Picture kPictures[] = {
     {"icon_bounce", [](std::string n) { return ToolBadge(std::move(n), kGreen, Spring); }},
     {"icon_bomb", [](std::string n) { return ToolBadge(std::move(n), kBomb, BombShape); }},
     // Game over.
-    {"over_board", [](std::string n) { return Paint(std::move(n), 112, 92, [](Brush& b) { Board(b, 112.0f / 92, kBlue, 0.42f); }, true, 0.1f); }},
+    {"over_board",
+     [](std::string n) {
+         return Paint(
+             std::move(n), 112, 92, [](Brush& b) { Board(b, 112.0f / 92, kBlue, 0.42f); }, true, 0.1f);
+     }},
     {"new_best", [](std::string n) { return Ribbon(std::move(n), 128, 48, kRed); }},
     {"btn_restart", [](std::string n) { return ButtonWithIcon(std::move(n), 204, 72, kOrange, Restart, 0.62f); }},
     {"btn_home", [](std::string n) { return ButtonWithIcon(std::move(n), 98, 84, kBlue, Home, 0.56f); }},
