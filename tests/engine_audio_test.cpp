@@ -186,6 +186,21 @@ TEST(AudioClips, LengthFromSamplesAndListener) {
     EXPECT_EQ(AudioClip::FromSamples("bad", {0.5f}, 0)->length(), 0);
     EXPECT_EQ(logs.Count(LogLevel::Error), 2);
 
+    // Made on first use, once; a maker that breaks its promise keeps the clip's length.
+    int makes = 0;
+    auto later = AudioClip::FromMaker("later", 22050, 22050, [&] {
+        ++makes;
+        return std::vector<float>(100, 0.25f);
+    });
+    EXPECT_FLOAT_EQ(later->length(), 1.0f);
+    EXPECT_TRUE(later->hasSamples());
+    EXPECT_EQ(makes, 0);
+    EXPECT_EQ(later->samples().size(), 22050u);
+    EXPECT_EQ(later->samples()[99], 0.25f);
+    EXPECT_EQ(later->samples()[100], 0.0f);
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(logs.Count(LogLevel::Error), 3);
+
     Engine e;
     EXPECT_EQ(e.audio().listener(), nullptr);
     auto* ears = e.CreateObject("Main Camera")->AddComponent<AudioListener>();

@@ -115,6 +115,49 @@ TEST(PhysicsTriggers, ThinMarkerMovedByItsParentIsEnteredAndLeftOnce) {
     }
 }
 
+// A collider far from every body is left out of a step; one that comes from far off in a single
+// long step, or hangs from a turned and stretched parent with its box well away from its own
+// position, must still be met, entered and left once.
+TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet) {
+    struct Case {
+        const char* what;
+        Vector3 start;        // the building's start, the marker below the character
+        float speed;          // the building rises at
+        Vector3 parentScale;  // of the piece the marker hangs from
+        float parentTurn;     // about y, degrees
+        Vector3 offset;       // of the marker's box from its transform, in its own units
+        float frame = 1.0f / 30;
+    };
+    const Case cases[] = {
+        // Left out at -30, then across the character in one step of 40 units: swept from where
+        // it was left out.
+        {"passes in one long step", {0, -30, 0}, 2000, {1, 1, 1}, 0, {}, 1.0f / 50},
+        {"stretched, turned, box off its position", {0, -30, 0}, 20, {3, 0.5f, 1}, 90, {0, 40, 0}},
+        {"small parent, big offset", {0, -12, 0}, 10, {0.25f, 0.25f, 0.25f}, 30, {0, -20, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        Engine e;
+        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.6f, 0.6f, 0.6f}, false);
+        MakeBody(player, true);
+        player->AddComponent<Recorder>(&j);
+        GameObject* building = e.CreateObject("Building");
+        building->transform()->SetPosition(c.start);
+        building->AddComponent<Mover>()->velocity = {0, c.speed, 0};
+        GameObject* piece = e.CreateObject("piece", building->transform());
+        piece->transform()->SetLocalScale(c.parentScale);
+        piece->transform()->SetLocalEulerAngles({0, c.parentTurn, 0});
+        GameObject* sign = MakeBox(e, "sign", {}, {10, 0.1f, 10}, true, piece->transform(), "sign");
+        sign->transform()->SetLocalPosition({});
+        sign->GetComponent<BoxCollider>()->center = c.offset;
+        // Where the marker's box starts and how far the building must go for it to pass the character.
+        const float below = -sign->GetComponent<BoxCollider>()->WorldBox().center.y;
+        RunFor(e, (below + 10) / c.speed + 0.2f, c.frame);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:sign/sign", "Player:exit:sign/sign"}));
+    }
+}
+
 TEST(PhysicsTriggers, BroadPhaseFindsEveryCoinOfARowAmongMany) {
     Journal j;
     Engine e;
@@ -529,22 +572,28 @@ TEST(PhysicsGeometry, SweptBoxesMeetWhenTheirPathsCross) {
 }
 
 TEST(PhysicsGeometry, BroadPhaseAgreesWithTestingEveryPair) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(-20, 20), size(0.1f, 4);
-    std::vector<BroadPhase::Box> boxes;
-    for (int i = 0; i < 400; ++i) {
-        Vector3 c{pos(rng), pos(rng) * 3, pos(rng) * 0.2f};
-        Vector3 h{size(rng), size(rng), size(rng)};
-        boxes.push_back({{c - h, c + h}, i % 9 == 0});
+    // Many bodies (sorted and swept) and a few (each tested against all), the latter with two of
+    // them overlapping each other.
+    for (int everyBodied : {9, 150}) {
+        SCOPED_TRACE(fmt::format("every {}th box has a body", everyBodied));
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(-20, 20), size(0.1f, 4);
+        std::vector<BroadPhase::Box> boxes;
+        for (int i = 0; i < 400; ++i) {
+            Vector3 c{pos(rng), pos(rng) * 3, pos(rng) * 0.2f};
+            Vector3 h{size(rng), size(rng), size(rng)};
+            boxes.push_back({{c - h, c + h}, i % everyBodied == 0});
+        }
+        boxes[150].bounds = boxes[0].bounds;
+        std::vector<std::pair<int, int>> expected, found;
+        for (int i = 0; i < int(boxes.size()); ++i)
+            for (int k = i + 1; k < int(boxes.size()); ++k)
+                if ((boxes[std::size_t(i)].bodied || boxes[std::size_t(k)].bodied) &&
+                    boxes[std::size_t(i)].bounds.Overlaps(boxes[std::size_t(k)].bounds))
+                    expected.emplace_back(i, k);
+        BroadPhase bp;
+        bp.FindPairs(boxes, found);
+        EXPECT_EQ(found, expected);
+        EXPECT_GT(expected.size(), everyBodied == 9 ? 50u : 3u);
     }
-    std::vector<std::pair<int, int>> expected, found;
-    for (int i = 0; i < int(boxes.size()); ++i)
-        for (int k = i + 1; k < int(boxes.size()); ++k)
-            if ((boxes[std::size_t(i)].bodied || boxes[std::size_t(k)].bodied) &&
-                boxes[std::size_t(i)].bounds.Overlaps(boxes[std::size_t(k)].bounds))
-                expected.emplace_back(i, k);
-    BroadPhase bp;
-    bp.FindPairs(boxes, found);
-    EXPECT_EQ(found, expected);
-    EXPECT_GT(expected.size(), 50u);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
@@ -42,6 +46,28 @@ Probe* AddProbe(GameObject* o, Journal& j, std::string label) {
 
 constexpr float kDt = 1.0f / 60;
 
+// Only a late update, and only a start: the frame drops what a component does not have.
+class LateOnly : public Behaviour<LateOnly> {
+public:
+    explicit LateOnly(Journal* j) : journal(j) {}
+    Journal* journal;
+    void LateUpdate() override { journal->lines.push_back(gameObject()->name + ":late"); }
+};
+class StartOnly : public Behaviour<StartOnly> {
+public:
+    explicit StartOnly(Journal* j) : journal(j) {}
+    Journal* journal;
+    void Start() override { journal->lines.push_back(gameObject()->name + ":start"); }
+};
+
+// Near within `eps`, relative to the size of the expected value.
+void ExpectNear(Vector3 got, Vector3 want, float eps) {
+    const float scale = 1 + want.Magnitude();
+    EXPECT_NEAR(got.x, want.x, eps * scale);
+    EXPECT_NEAR(got.y, want.y, eps * scale);
+    EXPECT_NEAR(got.z, want.z, eps * scale);
+}
+
 }  // namespace
 
 TEST(SceneLifecycle, HooksRunInFrameOrderForObjectsMadeAtDifferentTimes) {
@@ -69,6 +95,31 @@ TEST(SceneLifecycle, HooksRunInFrameOrderForObjectsMadeAtDifferentTimes) {
     EXPECT_EQ(j.Take(), "a:disable a:destroy");
     e.Step(kDt);
     EXPECT_EQ(j.Take(), "b:update b:late");
+}
+
+TEST(SceneLifecycle, ComponentsGetOnlyTheHooksTheyHaveInOrderAcrossDestroysAndNewcomers) {
+    Journal j;
+    Engine e;
+    GameObject* x = e.CreateObject("x");
+    AddProbe(x, j, "x");
+    e.CreateObject("s")->AddComponent<StartOnly>(&j);
+    e.CreateObject("l")->AddComponent<LateOnly>(&j);
+    AddProbe(e.CreateObject("y"), j, "y");
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "x:start s:start y:start x:update y:update x:late l:late y:late");
+    for (int i = 0; i < 3; ++i) {
+        e.Step(kDt);
+        EXPECT_EQ(j.Take(), "x:update y:update x:late l:late y:late");
+    }
+    e.Destroy(x);
+    AddProbe(e.CreateObject("z"), j, "z");
+    e.CreateObject("s2")->AddComponent<StartOnly>(&j);
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "z:start s2:start y:update z:update l:late y:late z:late");
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "y:update z:update l:late y:late z:late");
 }
 
 TEST(SceneLifecycle, DestroyDuringFrameIsDeferredToItsEnd) {
@@ -224,6 +275,64 @@ TEST(SceneTransform, EulerRoundTripAndParentChain) {
     EXPECT_NEAR(eul.y, 270.0f, 1e-3);
     c->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(c->transform()->position().x, w.x, 1e-5);
+}
+
+// The world values a transform keeps must always be those a walk up its parents gives, whatever
+// was changed, read or reparented in between: a random run of edits and reads over a small tree,
+// each read checked against the walk.
+TEST(SceneTransform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    struct Walked {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    auto walk = [](const Transform* t, Vector3 local) {
+        Walked w{local, {}, Vector3::One()};
+        for (; t; t = t->parent()) {
+            w.position = t->localRotation() * Vector3::Scale(t->localScale(), w.position) + t->localPosition();
+            w.rotation = (t->localRotation() * w.rotation).Normalized();
+            w.scale = Vector3::Scale(t->localScale(), w.scale);
+        }
+        return w;
+    };
+    Engine e;
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 8; ++i) {
+        Transform* parent = i == 0 ? nullptr : nodes[std::size_t(i - 1) / 2];
+        nodes.push_back(e.CreateObject(fmt::format("n{}", i), parent)->transform());
+    }
+    std::mt19937 rng(11);
+    auto pick = [&] { return nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng)]; };
+    auto value = [&] { return std::uniform_real_distribution<float>(-2, 2)(rng); };
+    const Vector3 probe{0.3f, -0.7f, 1.1f};
+    for (int round = 0; round < 2000; ++round) {
+        Transform* t = pick();
+        switch (std::uniform_int_distribution<int>(0, 6)(rng)) {
+            case 0: t->SetLocalPosition({value(), value(), value()}); break;
+            case 1: t->SetLocalEulerAngles({value() * 90, value() * 90, value() * 90}); break;
+            case 2: t->SetLocalScale({0.5f + std::abs(value()), 0.5f + std::abs(value()), 1}); break;
+            case 3: t->TranslateWorld({value(), 0, value()}); break;
+            case 4: t->Rotate({0, value() * 45, 0}); break;
+            case 5: {
+                Transform* to = pick();
+                if (to != t && !to->IsChildOf(t)) t->SetParent(to, round % 2 == 0);
+                break;
+            }
+            default: break;  // reads only
+        }
+        Transform* r = pick();
+        SCOPED_TRACE(fmt::format("round {} reading {}", round, r->gameObject()->name));
+        Walked w = walk(r, probe);
+        Walked origin = walk(r, {});
+        // Read the position first sometimes, so a position kept apart from the turn is checked too.
+        if (round % 3 == 0) ExpectNear(r->position(), origin.position, 2e-3f);
+        ExpectNear(r->TransformPoint(probe), w.position, 2e-3f);
+        Quaternion q = r->rotation();
+        EXPECT_NEAR(std::abs(q.x * w.rotation.x + q.y * w.rotation.y + q.z * w.rotation.z + q.w * w.rotation.w), 1.0f,
+                    1e-4f);
+        ExpectNear(r->lossyScale(), w.scale, 1e-4f);
+        ExpectNear(r->position(), origin.position, 2e-3f);
+    }
 }
 
 TEST(SceneMessages, UnknownTargetsWarnAndQueuedOnesArriveInOrder) {

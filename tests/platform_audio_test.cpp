@@ -329,6 +329,7 @@ TEST(AudioManager, LaunchObjectCarriesTheGeneratedClips) {
 }
 
 TEST(AudioClips, TwelveDeterministicClipsWithinRangeAndSeamlessLoops) {
+    LogCapture made;  // each clip makes the samples its length promised: no error line
     for (std::string_view name : AudioClips::kNames) {
         SCOPED_TRACE(std::string(name));
         AudioClipPtr clip = AudioClips::Make(name);
@@ -352,6 +353,7 @@ TEST(AudioClips, TwelveDeterministicClipsWithinRangeAndSeamlessLoops) {
         }
         EXPECT_EQ(AudioClips::Make(name)->samples(), s);
     }
+    EXPECT_EQ(made.Count(LogLevel::Error), 0);
     LogCapture log;
     EXPECT_EQ(AudioClips::Make("thunder"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "thunder"));

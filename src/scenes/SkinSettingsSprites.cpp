@@ -32,7 +32,6 @@ constexpr Color kVideo{0.98f, 0.55f, 0.15f, 1};
 constexpr Color kSliderBack{0.10f, 0.12f, 0.20f, 1};
 constexpr Color kSliderFill{0.35f, 0.75f, 1.0f, 1};
 
-std::uint8_t Byte(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255.0f)); }
 
 // A square picture painted from a function of the pixel centre, u right and v down, 0 to 1;
 // whatever it leaves out is transparent.
@@ -44,10 +43,10 @@ TexturePtr Paint(std::string name, F&& colorAt) {
         for (int x = 0; x < kIcon; ++x) {
             Color c = colorAt((float(x) + 0.5f) / kIcon, (float(y) + 0.5f) / kIcon);
             std::size_t i = (std::size_t(y) * kIcon + std::size_t(x)) * 4;
-            px[i] = Byte(c.r);
-            px[i + 1] = Byte(c.g);
-            px[i + 2] = Byte(c.b);
-            px[i + 3] = Byte(c.a);
+            px[i] = UnitToByte(c.r);
+            px[i + 1] = UnitToByte(c.g);
+            px[i + 2] = UnitToByte(c.b);
+            px[i + 3] = UnitToByte(c.a);
         }
     t->SetPixels(std::move(px));
     t->wrapMode = Texture::WrapMode::Clamp;

@@ -20,6 +20,8 @@ public:
     virtual void SetVolume(const AudioSource& source, float volume) = 0;
     virtual void SetPitch(const AudioSource& source, float pitch) = 0;
     virtual void SetLoop(const AudioSource& source, bool loop) = 0;
+    // Whether it plays clips' samples (a sound device), so clips made in code are worth making.
+    virtual bool playsSamples() const { return false; }
 };
 
 // For headless runs and tests: nothing is heard; playback still advances with game time.

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -31,6 +32,32 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     clip->frequency_ = frequency;
     clip->channels_ = channels;
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromMaker(std::string name, std::size_t count, int frequency,
+                                                std::function<std::vector<float>()> make) {
+    if (frequency <= 0 || count == 0 || !make) {
+        Log::Errorf("AudioClip \"{}\": {} samples at {} Hz cannot be played; no samples kept", name, count, frequency);
+        return Create(std::move(name), 0);
+    }
+    auto clip = Create(std::move(name), float(double(count) / double(frequency)));
+    clip->frequency_ = frequency;
+    clip->maker_ = std::move(make);
+    clip->makerCount_ = count;
+    return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (maker_) {
+        std::vector<float> made = std::exchange(maker_, nullptr)();
+        if (made.size() != makerCount_) {
+            Log::Errorf("AudioClip \"{}\": {} samples were made where {} were promised; the clip keeps its length",
+                        name, made.size(), makerCount_);
+            made.resize(makerCount_);
+        }
+        samples_ = std::move(made);
+    }
+    return samples_;
 }
 
 }  // namespace vantrell

@@ -31,6 +31,7 @@ public:
     void SetVolume(const AudioSource& source, float volume) override;
     void SetPitch(const AudioSource& source, float pitch) override;
     void SetLoop(const AudioSource& source, bool loop) override;
+    bool playsSamples() const override { return true; }
 
     // The whole device, for focus loss and minimising.
     void PauseAll();

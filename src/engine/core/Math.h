@@ -74,6 +74,15 @@ struct Quaternion {
     }
     constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }
     constexpr bool operator==(const Quaternion&) const = default;
+    // Where the unit axes turn to (the columns of the rotation matrix), for a unit quaternion:
+    // the three at once for less than one `*` costs.
+    constexpr void Axes(Vector3 (&out)[3]) const {
+        const float xx = x * x, yy = y * y, zz = z * z, xy = x * y, xz = x * z, yz = y * z;
+        const float wx = w * x, wy = w * y, wz = w * z;
+        out[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+        out[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+        out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+    }
 
     static Quaternion AngleAxis(float degrees, Vector3 axis) {
         Vector3 n = axis.Normalized();
@@ -82,7 +91,13 @@ struct Quaternion {
         return {n.x * s, n.y * s, n.z * s, std::cos(h)};
     }
     static Quaternion Euler(float ex, float ey, float ez) {
-        return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) * AngleAxis(ez, Vector3::Forward());
+        // A turn of zero is the identity, and leaving it out of the product changes nothing; most
+        // turns in a scene are about one axis (a spinning coin), so this saves most of the trigonometry.
+        Quaternion q;
+        if (ey != 0) q = AngleAxis(ey, Vector3::Up());
+        if (ex != 0) q = q * AngleAxis(ex, Vector3::Right());
+        if (ez != 0) q = q * AngleAxis(ez, Vector3::Forward());
+        return q;
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     Vector3 EulerAngles() const;
@@ -107,6 +122,8 @@ struct Color {
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// 0..1 to a byte, rounded to nearest; below 0 (and NaN) gives 0, above 1 gives 255.
+inline unsigned char UnitToByte(float v) { return (unsigned char)((v > 0 ? (v < 1 ? v : 1.0f) : 0.0f) * 255.0f + 0.5f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;

@@ -11,6 +11,7 @@ public:
     Vector3 center;
 
     Obb WorldBox() const override;
+    float ReachBound() const override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 };
 

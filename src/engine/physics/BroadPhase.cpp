@@ -36,13 +36,36 @@ int SpreadAxis(const std::vector<BroadPhase::Box>& boxes) {
 
 void BroadPhase::FindPairs(const std::vector<Box>& boxes, std::vector<std::pair<int, int>>& pairs) {
     pairs.clear();
+    bodied_.clear();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].bodied) bodied_.push_back(int(i));
+    if (bodied_.size() <= kFewBodied) {
+        PairWithFew(boxes, pairs);
+    } else {
+        Sweep(boxes, pairs);
+    }
+    std::sort(pairs.begin(), pairs.end());
+}
+
+void BroadPhase::PairWithFew(const std::vector<Box>& boxes, std::vector<std::pair<int, int>>& pairs) const {
+    const int n = int(boxes.size());
+    for (int k : bodied_) {
+        const Aabb& bk = boxes[std::size_t(k)].bounds;
+        for (int i = 0; i < n; ++i) {
+            // Two bodied boxes pair once, from the one listed first.
+            if (i == k || (i < k && boxes[std::size_t(i)].bodied)) continue;
+            if (bk.Overlaps(boxes[std::size_t(i)].bounds)) pairs.emplace_back(std::min(i, k), std::max(i, k));
+        }
+    }
+}
+
+void BroadPhase::Sweep(const std::vector<Box>& boxes, std::vector<std::pair<int, int>>& pairs) {
     const int axis = SpreadAxis(boxes);
+    // Sorted by the low end on the sweep axis, ties in index order; the keys sit next to the
+    // indexes so the sort reads no box.
     order_.resize(boxes.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i) order_[i] = int(i);
-    std::sort(order_.begin(), order_.end(), [&](int a, int b) {
-        float ma = On(boxes[std::size_t(a)].bounds.min, axis), mb = On(boxes[std::size_t(b)].bounds.min, axis);
-        return ma < mb || (ma == mb && a < b);
-    });
+    for (std::size_t i = 0; i < boxes.size(); ++i) order_[i] = {On(boxes[i].bounds.min, axis), int(i)};
+    std::sort(order_.begin(), order_.end());
     openBodied_.clear();
     openOther_.clear();
     auto closeBefore = [&](std::vector<int>& open, float lo) {
@@ -53,9 +76,9 @@ void BroadPhase::FindPairs(const std::vector<Box>& boxes, std::vector<std::pair<
         for (int k : open)
             if (bi.Overlaps(boxes[std::size_t(k)].bounds)) pairs.emplace_back(std::min(i, k), std::max(i, k));
     };
-    for (int i : order_) {
+    for (auto [lowEnd, i] : order_) {
         const Box& box = boxes[std::size_t(i)];
-        float lo = On(box.bounds.min, axis);
+        const float lo = lowEnd;
         closeBefore(openBodied_, lo);
         pairWith(openBodied_, i);
         if (box.bodied) {
@@ -67,7 +90,6 @@ void BroadPhase::FindPairs(const std::vector<Box>& boxes, std::vector<std::pair<
             openOther_.push_back(i);
         }
     }
-    std::sort(pairs.begin(), pairs.end());
 }
 
 }  // namespace vantrell

@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace vantrell {
 
@@ -12,6 +13,11 @@ void Collider::OnDisable() { engine().physics().Remove(this); }
 void Collider::OnDestroy() { engine().physics().Remove(this); }
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+
+float Collider::ReachBound() const {
+    Obb box = WorldBox();
+    return Vector3::Distance(box.center, transform()->position()) + box.half.Magnitude();
+}
 
 bool Collider::isLiveForContacts() const {
     return serial_ != 0 && isActiveAndEnabled() && !gameObject()->isDestroyed();

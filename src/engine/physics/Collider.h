@@ -31,6 +31,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The collider's box in world space as its transform stands now.
     virtual Obb WorldBox() const = 0;
+    // How far from its transform's position the box can reach at most, in world units: a ball
+    // of this radius there holds the box however it is turned.
+    virtual float ReachBound() const;
     Aabb bounds() const { return WorldBox().Bounds(); }
     // Whether the collider takes part in contacts now.
     bool isLiveForContacts() const;
@@ -41,6 +44,16 @@ private:
     bool hasPrevious_ = false;  // where it stood at the last step is known
     Vector3 previousCenter_;
     Aabb previousBounds_;
+    // Where its transform stood at the last step and how far it reached, also in a step that
+    // left it out as too far from every body to meet one.
+    bool hasPreviousPosition_ = false;
+    Vector3 previousPosition_;
+    float previousReach_ = 0;
+    // The nearest body above it in the world, kept while the hierarchy and the world's bodies
+    // stay as they were when it was looked up.
+    Rigidbody* body_ = nullptr;
+    std::uint64_t bodyHierarchyVersion_ = ~std::uint64_t{0};
+    std::uint64_t bodySetVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace vantrell

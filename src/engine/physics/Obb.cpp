@@ -44,7 +44,10 @@ Aabb Aabb::Union(const Aabb& a, const Aabb& b) {
 }
 
 Aabb Obb::Bounds() const {
-    Vector3 r{Radius(*this, Vector3::Right()), Radius(*this, Vector3::Up()), Radius(*this, Vector3::Forward())};
+    // Radius along each world axis: the axes' components on it, weighted by the half extents.
+    Vector3 r{half.x * std::fabs(axis[0].x) + half.y * std::fabs(axis[1].x) + half.z * std::fabs(axis[2].x),
+              half.x * std::fabs(axis[0].y) + half.y * std::fabs(axis[1].y) + half.z * std::fabs(axis[2].y),
+              half.x * std::fabs(axis[0].z) + half.y * std::fabs(axis[1].z) + half.z * std::fabs(axis[2].z)};
     return {center - r, center + r};
 }
 

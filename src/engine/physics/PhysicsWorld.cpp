@@ -47,6 +47,7 @@ void PhysicsWorld::Add(Collider* collider) {
     if (!collider || colliders_.Contains(collider)) return;
     collider->serial_ = ++nextSerial_;
     collider->hasPrevious_ = false;
+    collider->hasPreviousPosition_ = false;
     colliders_.Add(collider);
 }
 
@@ -54,6 +55,7 @@ void PhysicsWorld::Remove(Collider* collider) {
     if (!collider) return;
     collider->serial_ = 0;
     collider->hasPrevious_ = false;
+    collider->hasPreviousPosition_ = false;
     colliders_.Remove(collider);
 }
 
@@ -84,10 +86,14 @@ void PhysicsWorld::Step() {
     // Where everything stands now is where the next step sweeps from; what the reports below move
     // is swept then.
     for (const Entry& e : entries_) {
-        Obb box = FinalBox(e);
-        e.collider->previousCenter_ = box.center;
-        e.collider->previousBounds_ = box.Bounds();
-        e.collider->hasPrevious_ = true;
+        Vector3 push = e.body >= 0 ? states_[std::size_t(e.body)].push : Vector3{};
+        Collider* c = e.collider;
+        c->previousCenter_ = e.box.center + push;
+        c->previousBounds_ = {e.bounds.min + push, e.bounds.max + push};
+        c->hasPrevious_ = true;
+        c->previousPosition_ = c->transform()->position();
+        c->previousReach_ = e.reach;
+        c->hasPreviousPosition_ = true;
     }
     for (BodyState& s : states_) s.body->stepIndex_ = -1;
     states_.clear();
@@ -206,9 +212,34 @@ void PhysicsWorld::SolveJoints() {
 
 // ---------------------------------------------------------------- contacts
 
-int PhysicsWorld::BodyIndexOf(const Collider* c) const {
-    // The nearest body up the hierarchy among those in this step (attachedRigidbody() without a
-    // type test per component: bodies are few, colliders many).
+int PhysicsWorld::BodyIndexOf(Collider* c) {
+    // The nearest body in the world up the hierarchy, looked up again only after a reparenting or
+    // a change of the world's bodies: bodies are few, colliders many, and both rarely change.
+    if (c->bodyHierarchyVersion_ != engine_.hierarchyVersion() || c->bodySetVersion_ != bodySetVersion_)
+        LookUpBody(c);
+    if (!c->body_) return -1;
+    if (c->body_->stepIndex_ >= 0) return c->body_->stepIndex_;
+    // That body sits this step out (its object is off or going): the next one up may not.
+    return SteppedBodyIndexOf(c);
+}
+
+void PhysicsWorld::LookUpBody(Collider* c) const {
+    c->body_ = nullptr;
+    for (const Transform* t = c->transform(); t && !c->body_; t = t->parent()) {
+        for (const auto& component : t->gameObject()->components()) {
+            auto* b = dynamic_cast<Rigidbody*>(component.get());
+            if (b && bodies_.Contains(b)) {
+                c->body_ = b;
+                break;
+            }
+        }
+    }
+    c->bodyHierarchyVersion_ = engine_.hierarchyVersion();
+    c->bodySetVersion_ = bodySetVersion_;
+}
+
+int PhysicsWorld::SteppedBodyIndexOf(const Collider* c) const {
+    // The nearest body up the hierarchy among those in this step.
     for (const Transform* t = c->transform(); t; t = t->parent()) {
         const GameObject* o = t->gameObject();
         auto it = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), std::pair<const GameObject*, int>(o, -1));
@@ -224,20 +255,53 @@ void PhysicsWorld::GatherEntries() {
     bodyObjects_.clear();
     for (std::size_t i = 0; i < states_.size(); ++i) bodyObjects_.emplace_back(states_[i].body->gameObject(), int(i));
     std::sort(bodyObjects_.begin(), bodyObjects_.end());
+
+    // A collider without a body only ever meets the colliders of bodies. With few of those (a
+    // character and its rope) a body-less collider whose reach over the step stays clear of all
+    // of them is left out of the step before its box is worked out: on a face of hundreds of
+    // turning coins and thorns only those around the character cost a box.
+    candidates_.clear();
+    bodiedReach_.clear();
     for (Collider* c : colliders_.items()) {
-        if (!c->isLiveForContacts()) continue;
+        const GameObject* o = c->gameObject();
+        // isLiveForContacts(), asked of every collider every step.
+        if (c->serial_ == 0 || !c->enabled() || !o->activeInHierarchy() || !o->isLive() || o->isDestroyed()) continue;
+        const int bi = BodyIndexOf(c);
+        candidates_.emplace_back(c, bi);
+        if (bi < 0) continue;
         Obb box = c->WorldBox();
+        Aabb bounds = box.Bounds();
+        bodiedReach_.push_back((c->hasPrevious_ ? Aabb::Union(c->previousBounds_, bounds) : bounds).Expanded(kContactOffset));
+        bodiedUnion_ = bodiedReach_.size() == 1 ? bodiedReach_.back() : Aabb::Union(bodiedUnion_, bodiedReach_.back());
+    }
+    const bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
+
+    for (auto [c, bi] : candidates_) {
+        const Vector3 at = c->transform()->position();
+        const float reach = c->ReachBound();
+        if (bi < 0 && cull && !MayMeetABody(*c, at, reach)) {
+            // Out of this step: the next one that takes it sweeps from here.
+            c->hasPrevious_ = false;
+            c->previousPosition_ = at;
+            c->previousReach_ = reach;
+            c->hasPreviousPosition_ = true;
+            continue;
+        }
+        Obb box = c->WorldBox();
+        Aabb bounds = box.Bounds();
         if (!c->hasPrevious_) {
-            // First step in the world: it was not anywhere before, so nothing is swept.
-            c->previousCenter_ = box.center;
-            c->previousBounds_ = box.Bounds();
+            // Its box was not worked out at the last step. When its transform's position was,
+            // it is swept along the transform's move (as every box is swept: turned as it stands
+            // now); else it is new to the world and nothing is swept.
+            const Vector3 back = c->hasPreviousPosition_ ? c->previousPosition_ - at : Vector3{};
+            c->previousCenter_ = box.center + back;
+            c->previousBounds_ = {bounds.min + back, bounds.max + back};
             c->hasPrevious_ = true;
         }
-        int bi = BodyIndexOf(c);
         Entry e{c, c->serial_, bi, bi >= 0 && !states_[std::size_t(bi)].body->isKinematic, c->isTrigger,
-                c->gameObject()->layer, box, box.center - c->previousCenter_};
+                c->gameObject()->layer, box, bounds, box.center - c->previousCenter_, reach};
         entries_.push_back(e);
-        boxes_.push_back({Aabb::Union(c->previousBounds_, box.Bounds()).Expanded(kContactOffset), bi >= 0});
+        boxes_.push_back({Aabb::Union(c->previousBounds_, bounds).Expanded(kContactOffset), bi >= 0});
     }
     broadPhase_.FindPairs(boxes_, pairs_);
     solidPairs_.clear();
@@ -247,6 +311,19 @@ void PhysicsWorld::GatherEntries() {
         if (!a.trigger && !b.trigger && (a.dynamic || b.dynamic) && a.body != b.body && LayersMeet(a.layer, b.layer))
             solidPairs_.emplace_back(i, k);
     }
+}
+
+bool PhysicsWorld::MayMeetABody(const Collider& c, Vector3 at, float reach) const {
+    if (bodiedReach_.empty()) return false;
+    // The balls of its reach where it stood and where it stands hold its box over the step.
+    const Vector3 from = c.hasPreviousPosition_ ? c.previousPosition_ : at;
+    const float r = std::max(reach, c.hasPreviousPosition_ ? c.previousReach_ : 0.0f) + kContactOffset;
+    const Aabb sweep{{std::min(at.x, from.x) - r, std::min(at.y, from.y) - r, std::min(at.z, from.z) - r},
+                     {std::max(at.x, from.x) + r, std::max(at.y, from.y) + r, std::max(at.z, from.z) + r}};
+    if (!sweep.Overlaps(bodiedUnion_)) return false;
+    for (const Aabb& b : bodiedReach_)
+        if (sweep.Overlaps(b)) return true;
+    return false;
 }
 
 Obb PhysicsWorld::FinalBox(const Entry& e) const {

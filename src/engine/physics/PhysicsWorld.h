@@ -81,8 +81,14 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
 
     // Membership, called by the components as they are enabled, disabled and destroyed.
-    void Add(Rigidbody* body) { bodies_.Add(body); }
-    void Remove(Rigidbody* body) { bodies_.Remove(body); }
+    void Add(Rigidbody* body) {
+        bodies_.Add(body);
+        ++bodySetVersion_;
+    }
+    void Remove(Rigidbody* body) {
+        bodies_.Remove(body);
+        ++bodySetVersion_;
+    }
     void Add(ConstantForce* force) { forces_.Add(force); }
     void Remove(ConstantForce* force) { forces_.Remove(force); }
     void Add(FixedJoint* joint) { joints_.Add(joint); }
@@ -106,7 +112,9 @@ private:
         bool trigger;
         int layer;
         Obb box;  // as it stands now
+        Aabb bounds;  // of box
         Vector3 travel;  // since the last step
+        float reach;  // the collider's ReachBound()
     };
     enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
     struct Contact {
@@ -129,7 +137,10 @@ private:
     void Integrate(float dt);
     void SolveJoints();
     void GatherEntries();
-    int BodyIndexOf(const Collider* c) const;
+    int BodyIndexOf(Collider* c);
+    void LookUpBody(Collider* c) const;
+    int SteppedBodyIndexOf(const Collider* c) const;
+    bool MayMeetABody(const Collider& c, Vector3 at, float reach) const;
     void ResolveSolids();
     void FindContacts(std::vector<Contact>& current);
     void Report(std::vector<Contact>& current);
@@ -146,6 +157,7 @@ private:
     double accumulator_ = 0;
     long stepCount_ = 0;
     std::uint64_t nextSerial_ = 0;
+    std::uint64_t bodySetVersion_ = 0;
     std::array<std::uint32_t, kLayerCount> ignore_{};
 
     LiveList<Rigidbody> bodies_;
@@ -158,6 +170,9 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::pair<const GameObject*, int>> bodyObjects_;
     std::vector<BroadPhase::Box> boxes_;
+    std::vector<std::pair<Collider*, int>> candidates_;  // taking part in the step, with their body index
+    std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
+    Aabb bodiedUnion_;
     std::vector<std::pair<int, int>> pairs_;
     std::vector<std::pair<int, int>> solidPairs_;
     BroadPhase broadPhase_;

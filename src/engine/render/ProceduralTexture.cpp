@@ -9,7 +9,6 @@ namespace vantrell {
 
 namespace {
 
-std::uint8_t Byte(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255.0f)); }
 
 // Fills a picture from a function of the pixel centre in 0..1 (x right, y down).
 template <typename F>
@@ -22,10 +21,10 @@ TexturePtr Make(std::string name, int w, int h, F&& colorAt) {
         for (int x = 0; x < w; ++x) {
             Color c = colorAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h), x, y);
             std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
-            px[i] = Byte(c.r);
-            px[i + 1] = Byte(c.g);
-            px[i + 2] = Byte(c.b);
-            px[i + 3] = Byte(c.a);
+            px[i] = UnitToByte(c.r);
+            px[i + 1] = UnitToByte(c.g);
+            px[i + 2] = UnitToByte(c.b);
+            px[i + 3] = UnitToByte(c.a);
         }
     t->SetPixels(std::move(px));
     return t;

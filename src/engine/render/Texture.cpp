@@ -7,10 +7,6 @@
 
 namespace vantrell {
 
-namespace {
-std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(Clamp01(v) * 255.0f)); }
-}  // namespace
-
 Texture::Texture(std::string name_, int width, int height)
     : name(std::move(name_)), width_(std::max(width, 0)), height_(std::max(height, 0)) {}
 
@@ -43,10 +39,10 @@ void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     EnsurePixels();
     std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4;
-    pixels_[i] = ToByte(c.r);
-    pixels_[i + 1] = ToByte(c.g);
-    pixels_[i + 2] = ToByte(c.b);
-    pixels_[i + 3] = ToByte(c.a);
+    pixels_[i] = UnitToByte(c.r);
+    pixels_[i + 1] = UnitToByte(c.g);
+    pixels_[i + 2] = UnitToByte(c.b);
+    pixels_[i + 3] = UnitToByte(c.a);
     ++revision_;
 }
 
@@ -58,7 +54,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::Fill(Color c) {
     EnsurePixels();
-    std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    std::uint8_t px[4] = {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + std::ptrdiff_t(i));
     ++revision_;
 }

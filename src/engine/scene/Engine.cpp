@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -100,26 +101,55 @@ void Engine::AdvanceSceneLoad() {
     load->op->isDone = true;
 }
 
+namespace {
+
+// isActiveAndEnabled(), for the frame loops that ask it of every component, and the same of a
+// component whose object is not being destroyed.
+bool Enabled(const Component* c) {
+    const GameObject* o = c->gameObject();
+    return c->enabled() && o && o->activeInHierarchy() && o->isLive();
+}
+bool Runs(const Component* c) { return Enabled(c) && !c->gameObject()->isDestroyed(); }
+
+}  // namespace
+
+void Engine::RefreshTicking() {
+    if (!tickingStale_) return;
+    ticking_.clear();
+    std::copy_if(live_.begin(), live_.end(), std::back_inserter(ticking_), [](const Component* c) {
+        return c && (!c->started_ || c->hasUpdate_ || c->hasLateUpdate_);
+    });
+    tickingStale_ = false;
+}
+
 void Engine::RunStartsAndUpdates() {
-    std::size_t n = live_.size();
+    // Components made from here on wait for the next frame, as they always have.
+    RefreshTicking();
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
+        Component* c = ticking_[i];
+        if (c && !c->started_ && Enabled(c)) {
             c->started_ = true;
             c->Start();
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed()) c->Update();
+        Component* c = ticking_[i];
+        if (c && c->hasUpdate_ && c->started_ && Runs(c)) {
+            c->Update();
+            if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
+        }
     }
 }
 
 void Engine::RunLateUpdates() {
-    std::size_t n = live_.size();
+    const std::size_t n = ticking_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed()) c->LateUpdate();
+        Component* c = ticking_[i];
+        if (c && c->hasLateUpdate_ && c->started_ && Runs(c)) {
+            c->LateUpdate();
+            if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
+        }
     }
 }
 
@@ -168,10 +198,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneCon
     dt->localPosition_ = st->localPosition_;
     dt->localRotation_ = st->localRotation_;
     dt->localScale_ = st->localScale_;
-    if (parent) {
-        dt->parent_ = parent;
-        parent->children_.push_back(dt);
-    }
+    if (parent) dt->Attach(parent);
     ctx.Map(src, dst);
     ctx.Map(st, dt);
     for (std::size_t i = 1; i < src->components_.size(); ++i) {
@@ -198,8 +225,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
         ctx.Remap();
     }
     if (intoItself) {
-        root->transform_->parent_ = parent;
-        parent->children_.push_back(root->transform_);
+        root->transform_->Attach(parent);
         std::vector<GameObject*> tree{root};
         for (std::size_t i = 0; i < tree.size(); ++i) {
             tree[i]->template_ = parent->gameObject()->template_;
@@ -243,6 +269,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Vector3 position, Qu
 void Engine::RegisterLive(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;
     live_.push_back(c);
+    if (!tickingStale_) ticking_.push_back(c);
 }
 
 void Engine::Awaken(GameObject* root) {
@@ -323,6 +350,7 @@ void Engine::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->Expire();
             std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(ticking_.begin(), ticking_.end(), c, static_cast<Component*>(nullptr));
             liveDirty_ = true;
             std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
         }
@@ -346,8 +374,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (GameObject* o : order)
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
-    if (Transform* p = object->transform_->parent_) std::erase(p->children_, object->transform_);
-    object->transform_->parent_ = nullptr;
+    object->transform_->Attach(nullptr);
     bool anyLive = false;
     for (GameObject* o : order) {
         for (auto& c : o->components_) c->Expire();
@@ -360,6 +387,8 @@ void Engine::DestroyNow(GameObject* object) {
             for (auto& c : o->components_) dead[c.get()] = true;
         for (auto& c : live_)
             if (c && dead.count(c)) c = nullptr;
+        for (auto& c : ticking_)
+            if (c && dead.count(c)) c = nullptr;
         liveDirty_ = true;
     }
     // Children first, so no transform outlives the parent that lists it.
@@ -370,6 +399,7 @@ void Engine::DestroyNow(GameObject* object) {
 void Engine::CompactLive() {
     std::erase(live_, nullptr);
     liveDirty_ = false;
+    tickingStale_ = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {

@@ -10,6 +10,7 @@
 //   7. LateUpdate;
 //   8. objects destroyed during the frame go;
 //   (9. rendering is the caller's, skipped headless).
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <list>
@@ -127,6 +128,11 @@ public:
     // Whether a frame is being run (destroys are deferred while it is).
     bool inFrame() const { return inFrame_; }
 
+    // Counts every change of a transform's parent, so what is worked out from the hierarchy
+    // (a collider's body) can be kept until the hierarchy changes.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void NoteReparented() { ++hierarchyVersion_; }
+
     // Component bookkeeping, used by GameObject.
     void RegisterLive(Component* c);
     void Awaken(GameObject* root);
@@ -147,6 +153,7 @@ private:
     void DeliverMessages();
     void AdvanceSceneLoad();
     void RunStartsAndUpdates();
+    void RefreshTicking();
     void RunRoutines();
     void RunLateUpdates();
     void FlushDestroyed();
@@ -162,6 +169,10 @@ private:
     std::list<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;
     bool liveDirty_ = false;
+    // The live components the frame still has to call: not started yet, or with an Update or a
+    // LateUpdate of their own; in the order of live_, worked out again from it when stale.
+    std::vector<Component*> ticking_;
+    bool tickingStale_ = false;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<RunningRoutine> routines_;
@@ -175,6 +186,7 @@ private:
     std::deque<std::tuple<std::string, std::string, std::string>> messages_;
     bool inFrame_ = false;
     bool firstFrame_ = true;
+    std::uint64_t hierarchyVersion_ = 0;
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;

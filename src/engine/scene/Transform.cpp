@@ -1,36 +1,75 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace vantrell {
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::RefreshWorld() const {
+    const WorldValues* p = parent_ ? &parent_->World() : nullptr;
+    if (stale_ & kShapeStale) {
+        // The local map: scale, then rotate.
+        Vector3 local[3];
+        localRotation_.Axes(local);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        if (p) {
+            for (int i = 0; i < 3; ++i)
+                world_.column[i] = p->column[0] * local[i].x + p->column[1] * local[i].y + p->column[2] * local[i].z;
+            world_.rotation = (p->rotation * localRotation_).Normalized();
+            world_.scale = Vector3::Scale(p->scale, localScale_);
+        } else {
+            for (int i = 0; i < 3; ++i) world_.column[i] = local[i];
+            world_.rotation = localRotation_;
+            world_.scale = localScale_;
+        }
+        world_.rotation.Axes(world_.axes);
+        world_.stretch = std::sqrt(world_.column[0].SqrMagnitude() + world_.column[1].SqrMagnitude() +
+                                   world_.column[2].SqrMagnitude());
+        world_.scaleBound = std::max({std::fabs(world_.scale.x), std::fabs(world_.scale.y), std::fabs(world_.scale.z)});
+    }
+    if (stale_ & kPositionStale) RefreshPosition();
+    stale_ = 0;
+}
+
+void Transform::RefreshPosition() const {
+    const Vector3 l = localPosition_;
+    if (parent_) {
+        const WorldValues& p = parent_->World();
+        world_.position = p.column[0] * l.x + p.column[1] * l.y + p.column[2] * l.z + p.position;
+    } else {
+        world_.position = l;
+    }
+    stale_ &= ~kPositionStale;
+}
+
+
+void Transform::MarkMoved(unsigned what) {
+    if ((stale_ & what) == what) return;  // and so is everything under it
+    stale_ |= what;
+    // Under a new shape everything moves; under a new position only the positions do.
+    const unsigned below = (what & kShapeStale) ? (kShapeStale | kPositionStale) : kPositionStale;
+    for (Transform* c : children_) c->MarkMoved(below);
+}
+
+void Transform::Attach(Transform* parent) {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    MarkMoved(kShapeStale | kPositionStale);
+    gameObject()->engine().NoteReparented();
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-void Transform::Translate(Vector3 delta) { localPosition_ += localRotation_ * delta; }
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -44,9 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
-    if (parent_) std::erase(parent_->children_, this);
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    Attach(parent);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -1,5 +1,16 @@
 #pragma once
 // Position, rotation and scale relative to the parent, with ordered children.
+//
+// The world values (position, rotation, lossy scale and the map from local to world points) are
+// kept from one read to the next and worked out again only after this transform or one above it
+// has moved: the physics reads every collider's world box each step, and the building moves the
+// whole face every frame, so walking the hierarchy on every read would cost a walk per collider
+// per level. A change marks the transform and everything under it; a later read refreshes the
+// marked chain from the top down, each level once. A change of position alone leaves the turn and
+// scale of everything under it as they were, so it marks only the positions there: the face
+// moving up costs each collider a position, not a whole map. The invariant that makes marking
+// cheap: what is current in a transform is current in its parent, so marking stops at the first
+// transform found already marked as much.
 #include <string_view>
 #include <vector>
 
@@ -17,29 +28,53 @@ public:
           localScale_(o.localScale_) {}
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkMoved(kPositionStale);
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        MarkMoved(kShapeStale);
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkMoved(kShapeStale);
+    }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        // The position alone: an object that turns (a spinning coin) has its turn worked out
+        // only when something asks for it.
+        if (stale_ & kPositionStale) RefreshPosition();
+        return world_.position;
+    }
     void SetPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().rotation; }
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().scale; }
+    // The world axes of rotation() (right, up, forward), unit length.
+    const Vector3 (&axes() const)[3] { return World().axes; }
+    // Bounds on what the map to world does to lengths: no local vector comes out longer than
+    // stretchBound() times its length, and no component of lossyScale() is larger in size than
+    // lossyScaleBound().
+    float stretchBound() const { return World().stretch; }
+    float lossyScaleBound() const { return World().scaleBound; }
 
     // Moves by `delta` in this transform's own axes.
-    void Translate(Vector3 delta);
+    void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + localRotation_ * delta); }
     // Moves by `delta` in world axes.
     void TranslateWorld(Vector3 delta) { SetPosition(position() + delta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
 
-    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        const WorldValues& w = World();
+        return w.column[0] * local.x + w.column[1] * local.y + w.column[2] * local.z + w.position;
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 up() const { return rotation() * Vector3::Up(); }
@@ -64,11 +99,38 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+
+    // Where the transform stands in the world: the composed map of local points to world points
+    // (columns of its linear part, then `position`), the rotation with its axes, and the lossy
+    // scale. All but `position` are its shape.
+    struct WorldValues {
+        Vector3 column[3];
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 axes[3];
+        Vector3 scale;
+        float stretch;     // the Frobenius norm of the columns
+        float scaleBound;  // the largest component of scale in size
+    };
+    static constexpr unsigned kPositionStale = 1, kShapeStale = 2;
+    const WorldValues& World() const {
+        if (stale_) RefreshWorld();
+        return world_;
+    }
+    void RefreshWorld() const;
+    void RefreshPosition() const;
+    // Marks what `what` changed in this transform, and what that changes under it, as stale.
+    void MarkMoved(unsigned what);
+    // Hangs this transform last under `parent` (or under nothing), keeping its local values.
+    void Attach(Transform* parent);
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable WorldValues world_;
+    mutable unsigned stale_ = kPositionStale | kShapeStale;
 };
 
 }  // namespace vantrell
