@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/AppOptions.h"
 #include "app/ClickTarget.h"
@@ -34,7 +32,7 @@ constexpr double kLookAgainSeconds = 0.5;
 
 // Segments whose root stands this far around the character are looked at (a column of pieces
 // reaches some 15 below its segment's root), and the pieces on them from this far below the
-// character, which is more than two swings of travel, to just above it.
+// character, more than two swings of travel, to just above it.
 constexpr float kSegmentBelow = 32;
 constexpr float kSegmentAbove = 8;
 constexpr float kPieceBelow = 12;
@@ -48,27 +46,31 @@ const float kThornHalfSpan = std::hypot(pathscene::kThornSize.x, pathscene::kTho
 constexpr float kGold2Half = pathscene::kGold2Size.x * kScale / 2;
 constexpr float kPickupHalfWidth = pathscene::kPickupSize.x * kScale / 2;
 constexpr float kPickupHalfDepth = pathscene::kPickupSize.z * kScale / 2;
-// A pending Gold2 block pays out once the world has carried it this far above the character.
+// A Gold2 block met off its front pays out once the world has carried it this far above.
 constexpr float kGold2Payout = 1.4f;
 
 constexpr float kPhysicsStep = float(Time::kFixedDeltaTime);
-// Frames a foreseen swing runs at most (a bounce swing lasts some 90), and frames after the
-// second swing's kick during which it still leaves a thorn's reach.
+// Frames a foreseen swing runs at most (a bounce swing lasts some 90).
 constexpr int kSwingCap = 150;
-constexpr int kTailFrames = 8;
 constexpr int kNever = 1 << 20;
-// Worth of a plan that meets a thorn with no heart: far below anything else.
+// Worth of a plan that meets a thorn with no heart: far below anything else, the later the
+// better.
 constexpr float kDeath = -1000;
+// What a swing may travel beyond the same swing with nothing in the way, after a kick off a
+// Gold2 block or a bounce.
+constexpr float kTravelSlack = 0.5f;
+// Back near the wall: within this of it, having been twice as far.
+constexpr float kNearWall = 0.3f;
+// A plan under way is played on while what it foresaw is seen within these.
+constexpr float kExpectZ = 0.015f, kExpectVz = 0.08f, kExpectSpeed = 0.05f;
 
 // Fixed steps the physics runs in the frame that starts at `at`, from an accumulator started
-// with the clock.
+// with the clock: what is assumed until the steps of a few frames have been seen.
 int PhysicsSteps(double at, float dt) {
     constexpr double kEps = 1e-6;
     return int(std::floor((at + double(dt)) / Time::kFixedDeltaTime + kEps) -
                std::floor(at / Time::kFixedDeltaTime + kEps));
 }
-
-bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
 
 // The part of the straight move from z0 to z1 that lies beyond `from`, as the fractions
 // [u0, u1] of the move; false when none of it does.
@@ -76,10 +78,7 @@ bool Beyond(float z0, float z1, float from, float& u0, float& u1) {
     const bool in0 = z0 > from, in1 = z1 > from;
     if (!in0 && !in1) return false;
     u0 = 0, u1 = 1;
-    if (in0 != in1) {
-        const float u = (from - z0) / (z1 - z0);
-        (in1 ? u0 : u1) = u;
-    }
+    if (in0 != in1) (in1 ? u0 : u1) = (from - z0) / (z1 - z0);
     return true;
 }
 
@@ -89,6 +88,8 @@ float Closest(float y0, float y1, float u0, float u1) {
     if ((a <= 0) != (b <= 0)) return 0;
     return std::min(std::abs(a), std::abs(b));
 }
+
+bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
 }  // namespace
 
 bool Autoplay::Button::Visible(Engine& engine, double now) {
@@ -107,12 +108,13 @@ bool Autoplay::Button::Visible(Engine& engine, double now) {
 bool Autoplay::Button::PanelOpen() const { return panelObj && panelObj->activeInHierarchy(); }
 
 // Mixed so its draws do not repeat the shared generator's, which the same seed starts.
-Autoplay::Autoplay(std::uint64_t seed) : rng_(seed ^ 0x9E3779B97F4A7C15ull) {
+Autoplay::Autoplay(std::uint64_t seed, bool mistakes) : rng_(seed ^ 0x9E3779B97F4A7C15ull), mistakes_(mistakes) {
     seen_.reserve(kMaxPieces);
     stack_.reserve(64);
-    candidates_.reserve(kReleaseFrames / kReleaseStep + 2);
-    order_.reserve(kReleaseFrames / kReleaseStep + 2);
+    candidates_.reserve(kReleaseFrames / kReleaseStep + 3);
+    order_.reserve(kReleaseFrames / kReleaseStep + 3);
     plan_.reserve(2 * kSwingCap + kTailFrames);
+    scratch_.reserve(kSwingCap + kTailFrames);
 }
 
 void Autoplay::BeforeFrame(Engine& engine) {
@@ -130,11 +132,13 @@ void Autoplay::BeforeFrame(Engine& engine) {
         startedThisWorld_ = false;
         runStartedAt_ = -1;
         wallSeen_ = false;
-        lastAt_ = -1;
-        stepRingCount_ = 0;
-        lastStepCount_ = -1;
+        nextFreeKey_ = {};
+        lastFrame_ = -1;
         kickSeenAt_ = -1;
+        stepRingCount_ = 0;
         shieldSince_ = invincibleSince_ = -1;
+        planFrame_ = -1;
+        careless_ = false;
         if (held_) Release(engine);
     }
     if (DriveScreens(engine, now)) return;
@@ -201,50 +205,45 @@ void Autoplay::DriveRun(Engine& engine, double now) {
         return;
     }
     const long frame = engine.time().frameCount();
-    Vector3 me = player->transform()->position();
+    const Vector3 me = player->transform()->position();
+    rules_.dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : 1.0f / 60;
+    rules_.cruise = world->moveSpeed;
+    rules_.ramp = world->speedOffset_add_common;
     Learn(*player, me, body->velocity.z, frame, now, engine.physics().stepCount());
     // Boost and portal carry the world whatever the finger does, and nothing on the face harms.
-    if (world->isAccelerating || world->isPortalDoos || player->isInAcceleState || player->isInPortalDoorState ||
-        body->isKinematic) {
-        if (!held_) Press(engine);
-        return;
-    }
     bool want = true;
-    if (!careless_) {
+    if (world->isAccelerating || world->isPortalDoos || player->isInAcceleState || player->isInPortalDoorState ||
+        body->isKinematic || careless_) {
+        planFrame_ = -1;
+    } else {
         Look(*player, me);
         want = Choose(Start(*player, *world, frame, now), frame);
-    } else {
-        planFrame_ = -1;
     }
     if (want && !held_) Press(engine);
     if (!want && held_) Release(engine);
-    if (std::getenv("AP_DEBUG") && std::getenv("AP_FROM") && now >= std::atof(std::getenv("AP_FROM")) && now <= std::atof(std::getenv("AP_TO"))) {
-        fprintf(stderr, "D t=%.3f z=%.3f vz=%.2f spd=%.2f mv=%d want=%d care=%d h=%d magma=%.2f |", now, me.z, body->velocity.z, world->currentSpeed, player->isCanMove, want, careless_, player->currentHeartNum,
-                world->magmatTrans ? world->magmatTrans->position().y - me.y : 0.f);
-        for (const Seen& p : seen_) fprintf(stderr, " %d@%.2f", int(p.kind), p.y);
-        fprintf(stderr, "\n");
-    }
 }
 
 void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long frame, double now, long physicsSteps) {
     Rules& r = rules_;
-    r.dt = 1.0f / 60;
-    if (lastAt_ >= 0 && now > lastAt_) r.dt = float(now - lastAt_);
+    const bool consecutive = lastFrame_ >= 0 && frame == lastFrame_ + 1;
     int steps = -1;
-    if (lastAt_ >= 0 && lastStepCount_ >= 0) {
+    if (consecutive && lastStepCount_ >= 0) {
         steps = int(physicsSteps - lastStepCount_);
         stepRing_[std::size_t(stepRingAt_)] = steps;
         stepRingAt_ = (stepRingAt_ + 1) % kStepPattern;
         stepRingCount_ = std::min(stepRingCount_ + 1, kStepPattern);
+    } else {
+        stepRingCount_ = 0;
     }
     lastStepCount_ = physicsSteps;
     if (!wallSeen_) {
-        // Once a run: the character's and the jump limit's boxes, the pull, the kick speeds.
+        // Once a run: the character's box, the jump limit's, the rope.
         wallSeen_ = true;
         r.wallZ = me.z;
         if (auto* box = player.gameObject()->GetComponent<BoxCollider>()) {
-            r.halfDepth = box->size.z / 2;
+            r.halfWidth = box->size.x / 2;
             r.halfHeight = box->size.y / 2;
+            r.halfDepth = box->size.z / 2;
         }
         float limitHalf = 0.5f;
         if (Transform* limit = player.limitTrans.get())
@@ -253,14 +252,12 @@ void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long
         r.homeLimitZ = player.oriVec_LimitTrans.z + r.limitOffset;
         rope_ = player.gameObject()->GetComponent<FixedJoint>();
         if (!fitStarted_) {
-            // Until swings are seen: the constant pull, the rope's share as a pendulum of the
-            // rope's length would have it, as a few observations' worth.
+            // Until swings are seen: the constant force, and a guess at the rope's share, as a
+            // few observations' worth.
             fitStarted_ = true;
             float pull = 12;
-            if (const ConstantForce* f = player.playerConstance.get()) {
-                float mass = player.rigi ? player.rigi->mass : 1.0f;
-                pull = f->force.z / std::max(mass, 0.01f);
-            }
+            if (const ConstantForce* f = player.playerConstance.get())
+                pull = f->force.z / std::max(player.rigi ? player.rigi->mass : 1.0f, 0.01f);
             for (float x : {0.5f, 1.5f, 2.5f, 4.0f})
                 for (float v : {2.0f, 10.0f, 18.0f}) FitPull(x, v, pull + 0.66f * x + 0.0045f * x * v * v, 0.3);
         }
@@ -269,87 +266,86 @@ void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long
     r.kickSpeed = player.popSpeed;
     r.bounceSpeed = player.popSpeed_pop;
     r.popCalNum = player.popCalNum;
+    r.limitMove = player.limitMoveDis;
     r.heartsWanted = player.totalGetHeartNum < player.reviveHeartNum;
 
-    // The pull, learnt from free swinging between two frames: not at the wall, not stopped by
-    // the limit, not kicked.
+    // The pull, learnt from free swinging between two frames: away from the wall, not stopped
+    // by the limit, not kicked, not carried by a boost.
     const float dz = r.wallZ - me.z;
     const bool carried = player.isInAcceleState || player.isInPortalDoorState || !player.rigi || player.rigi->isKinematic;
-    if (lastAt_ >= 0 && !carried && !lastCarried_ && player.IsCanMove() && lastCanMove_ && dz > 0.05f &&
-        r.wallZ - lastZ_ > 0.05f) {
-        float dv = vz - lastVz_;
-        if (steps > 0 && std::abs(dv) < 0.6f * float(steps))
-            FitPull(0.5f * (dz + (r.wallZ - lastZ_)), 0.5f * (vz + lastVz_), dv / (float(steps) * kPhysicsStep), 1);
+    const bool canMove = player.IsCanMove();
+    if (steps > 0 && !carried && !lastCarried_ && canMove && lastCanMove_ && dz > 0.05f && r.wallZ - lastZ_ > 0.05f) {
+        const float dv = vz - lastVz_;
+        if (std::abs(dv) < 0.6f * float(steps))
+            FitPull(0.5f * (dz + r.wallZ - lastZ_), 0.5f * (vz + lastVz_), dv / (float(steps) * kPhysicsStep), 1);
     }
     // The rope the character hangs from, and so how it rises as it swings.
     r.rope = false;
     if (const FixedJoint* joint = rope_.get())
         if (const Rigidbody* anchor = joint->connectedBody.get(); anchor && joint->isTied()) {
-            Vector3 at = anchor->transform()->position();
+            const Vector3 at = anchor->transform()->position();
             r.rope = true;
             r.anchorY = at.y;
             r.anchorZ = at.z;
             r.ropeLength = joint->length();
+            const float across = r.wallZ - r.anchorZ;
+            r.wallBelow = std::sqrt(std::max(0.0f, r.ropeLength * r.ropeLength - across * across));
         }
     yWall_ = me.y - r.Lift(me.z);
 
     // The kick: its length in frames, from the frame the character stopped being free to move
-    // to the frame it was again, for kicks off the wall.
-    bool canMove = player.IsCanMove();
+    // to the frame it was again, learnt from kicks off the wall.
     if (!canMove && lastCanMove_) {
         kickSeenAt_ = frame;
-        planFrame_ = -1;  // a new swing to plan
         kickFromWall_ = dz < 0.05f;
+        planFrame_ = -1;  // the next swing is planned afresh
         careless_ = false;
     }
     if (canMove && !lastCanMove_) {
         if (kickFromWall_ && kickSeenAt_ >= 0) {
-            long len = frame - kickSeenAt_;
-            if (len >= 5 && len <= 120) r.kickFrames = int(len);
+            const long length = frame - kickSeenAt_;
+            if (length >= 5 && length <= 120) r.kickFrames = int(length);
         }
         // A new swing: now and then it is played without looking, more often as the run wears
         // on, and much more often once a heart has saved the character and none is left.
         const float tired = float(std::max(0.0, (runStartedAt_ >= 0 ? now - runStartedAt_ : 0) - kTiredAfter));
         float chance = kCarelessAtStart + kCarelessTired * tired * tired;
         if (player.totalGetHeartNum > player.currentHeartNum && player.currentHeartNum == 0) chance += kCarelessOnceSaved;
-        careless_ = rng_.Value() < chance;
-        if (careless_ && std::getenv("AP_CARE")) fprintf(stderr, "CARELESS t=%.3f\n", now);
+        careless_ = rng_.Value() < chance && mistakes_;
     }
     lastCanMove_ = canMove;
+    lastCarried_ = carried;
 
     // Protection: the shield lasts its time from when it was seen on, the invincibility after
     // a tool or a revive its own.
-    if (player.isInDunTool) {
-        if (shieldSince_ < 0) shieldSince_ = now;
-    } else {
+    if (!player.isInDunTool) {
         shieldSince_ = -1;
+    } else if (shieldSince_ < 0) {
+        shieldSince_ = now;
     }
-    if (player.isToolOverInvincibleState) {
-        if (invincibleSince_ < 0) invincibleSince_ = now;
-    } else {
+    if (!player.isToolOverInvincibleState) {
         invincibleSince_ = -1;
+    } else if (invincibleSince_ < 0) {
+        invincibleSince_ = now;
     }
+    constexpr double kSafeSlack = 0.1;
     r.safeUntil = -1;
-    constexpr float kSafeSlack = 0.1f;
     if (shieldSince_ >= 0) r.safeUntil = shieldSince_ + player.dunTool_time - kSafeSlack;
-    if (invincibleSince_ >= 0)
-        r.safeUntil = std::max(r.safeUntil, invincibleSince_ + player.invincibleTime - kSafeSlack);
+    if (invincibleSince_ >= 0) r.safeUntil = std::max(r.safeUntil, invincibleSince_ + player.invincibleTime - kSafeSlack);
 
     lastZ_ = me.z;
     lastVz_ = vz;
-    lastAt_ = now;
-    lastCarried_ = carried;
+    lastFrame_ = frame;
 }
 
 void Autoplay::FitPull(float distance, float speed, float accel, double weight) {
     const std::array<double, 3> x{1.0, double(distance), double(distance) * double(speed) * double(speed)};
-    if (std::getenv("AP_FIT") && weight == 1) fprintf(stderr, "FIT a=%.2f x=%.3f v=%.2f t=%.3f\n", accel, distance, speed, lastAt_);
     constexpr double kKeep = 0.998;
     for (std::size_t i = 0; i < 3; ++i) {
         for (std::size_t j = 0; j < 3; ++j) fitA_[i][j] = fitA_[i][j] * kKeep + weight * x[i] * x[j];
         fitB_[i] = fitB_[i] * kKeep + weight * x[i] * double(accel);
     }
-    // Solve the three normal equations by elimination; a singular set keeps the last fit.
+    // The three normal equations by elimination; a set too near singular keeps the last fit.
     std::array<std::array<double, 4>, 3> m{};
     for (std::size_t i = 0; i < 3; ++i) {
         for (std::size_t j = 0; j < 3; ++j) m[i][j] = fitA_[i][j];
@@ -363,7 +359,7 @@ void Autoplay::FitPull(float distance, float speed, float accel, double weight) 
         std::swap(m[c], m[pivot]);
         for (std::size_t i = 0; i < 3; ++i) {
             if (i == c) continue;
-            double f = m[i][c] / m[c][c];
+            const double f = m[i][c] / m[c][c];
             for (std::size_t j = c; j < 4; ++j) m[i][j] -= f * m[c][j];
         }
     }
@@ -372,17 +368,19 @@ void Autoplay::FitPull(float distance, float speed, float accel, double weight) 
 
 void Autoplay::Look(const PlayerController1& player, Vector3 me) {
     seen_.clear();
-    seenSignature_ = 0;
     GeneratePath* path = GeneratePath::Instance();
     if (!path) return;
-    const float base = me.y;
-    // Segments run from the oldest, highest, downwards.
-    for (const Ref<RoadItem>& ref : path->roadList) {
-        RoadItem* road = ref.get();
+    // The segments run from the oldest, highest, downwards: the first near enough is searched
+    // for by halves.
+    const auto& roads = path->roadList;
+    auto above = [&](const Ref<RoadItem>& ref) {
+        const RoadItem* road = ref.get();
+        return !road || road->transform()->position().y - me.y > kSegmentAbove;
+    };
+    for (auto it = std::partition_point(roads.begin(), roads.end(), above); it != roads.end(); ++it) {
+        RoadItem* road = it->get();
         if (!road || road->obstacle_lst.empty()) continue;
-        float dy = road->transform()->position().y - base;
-        if (dy > kSegmentAbove) continue;
-        if (dy < -kSegmentBelow) break;
+        if (road->transform()->position().y - me.y < -kSegmentBelow) break;
         stack_.clear();
         for (const Ref<GameObject>& combination : road->obstacle_lst)
             if (GameObject* c = combination.get()) stack_.push_back(c->transform());
@@ -394,92 +392,90 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
             for (Transform* c : t->children()) stack_.push_back(c);
             if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
             Piece kind;
-            float reachX;
             if (TagIs(o, "Thorn")) {
-                kind = Piece::Thorn, reachX = kThornHalfSpan;
+                kind = Piece::Thorn;
             } else if (TagIs(o, "Gold2")) {
-                kind = Piece::Gold2, reachX = kGold2Half;
+                kind = Piece::Gold2;
             } else if (TagIs(o, "Life")) {
-                kind = Piece::Heart, reachX = kPickupHalfWidth;
+                kind = Piece::Heart;
             } else if (TagIs(o, "Tool_acce")) {
-                kind = Piece::Boost, reachX = kPickupHalfWidth;
+                kind = Piece::Boost;
             } else if (TagIs(o, "Tool_Dun")) {
-                kind = Piece::Shield, reachX = kPickupHalfWidth;
+                kind = Piece::Shield;
             } else if (TagIs(o, "Tool_Magnet")) {
-                kind = Piece::Magnet, reachX = kPickupHalfWidth;
+                kind = Piece::Magnet;
             } else if (TagIs(o, "Tool_Pop")) {
-                kind = Piece::Bounce, reachX = kPickupHalfWidth;
+                kind = Piece::Bounce;
             } else if (TagIs(o, "Tool_Bomb")) {
-                kind = Piece::Bomb, reachX = kPickupHalfWidth;
+                kind = Piece::Bomb;
             } else if (TagIs(o, "Tool_portal")) {
-                kind = Piece::Portal, reachX = kPickupHalfWidth;
+                kind = Piece::Portal;
             } else {
                 continue;
             }
-            Vector3 p = t->position();
-            if (std::abs(p.x - me.x) > reachX + rules_.halfDepth) continue;
+            const Vector3 p = t->position();
+            const float y = p.y - yWall_;
+            if (y < -kPieceBelow || y > kPieceAbove) continue;
+            const float across = kind == Piece::Thorn ? kThornHalfSpan : kind == Piece::Gold2 ? kGold2Half : kPickupHalfWidth;
+            if (std::abs(p.x - me.x) > across + rules_.halfWidth) continue;
             if (kind != Piece::Thorn && kind != Piece::Gold2) {
-                // A pickup already taken stays in the world a while with its box switched off;
-                // the heart taken last keeps its box but counts no more, and a tool already on
-                // is worth nothing more.
-                if (kind == Piece::Heart && std::getenv("AP_DEBUG")) {
-                    static std::vector<const void*> seenHearts;
-                    if (std::find(seenHearts.begin(), seenHearts.end(), o) == seenHearts.end()) {
-                        seenHearts.push_back(o);
-                        fprintf(stderr, "HEART seen t=%.2f y=%.2f last=%d wanted=%d\n", lastAt_, p.y - yWall_, o == player.lastTouchHeart.get(), rules_.heartsWanted);
-                    }
-                }
+                // A pickup taken stays in the world a while with its box switched off; the heart
+                // taken last keeps its box but counts no more, and a tool already on is worth
+                // nothing more.
                 if (kind == Piece::Heart && (!rules_.heartsWanted || o == player.lastTouchHeart.get())) continue;
                 if ((kind == Piece::Shield && player.isInDunTool) || (kind == Piece::Magnet && player.isInMagnetTool))
                     continue;
                 const auto* box = o->GetComponent<BoxCollider>();
                 if (!box || !box->enabled()) continue;
             }
-            float y = p.y - yWall_;
-            if (y < -kPieceBelow || y > kPieceAbove) continue;
-            if (int(seen_.size()) < kMaxPieces) {
-                seen_.push_back({kind, y, p.z});
-                seenSignature_ = seenSignature_ * 31u + std::uint32_t(kind) + 1u;
-            }
+            if (int(seen_.size()) >= kMaxPieces) continue;
+            seen_.push_back({kind, y, p.z});
         }
     }
 }
 
 // ---------------------------------------------------------------- foresight
 
+float Autoplay::Rules::Lift(float z) const {
+    if (!rope) return 0;
+    const float across = z - anchorZ;
+    return wallBelow - std::sqrt(std::max(0.0f, ropeLength * ropeLength - across * across));
+}
+
 Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const {
     Sim s;
     s.at = now;
-    Vector3 me = player.transform()->position();
-    s.z = me.z;
+    s.z = player.transform()->position().z;
     s.vz = player.rigi ? player.rigi->velocity.z : 0;
+    s.stepZ = s.z;
+    s.stepLift = rules_.Lift(s.z);
     s.canMove = player.isCanMove;
     s.canCollide = player.isCanCollsionBuilding;
     s.canApply = player.isCanApplyForce;
     s.canPlayPop = player.isCanPlayPopAni;
     s.atWall = s.z >= rules_.wallZ - 1e-3f;
-    if (!s.canMove && kickSeenAt_ >= 0) {
+    if (!s.canMove) {
         // The kick seen first before frame kickSeenAt_ began in the frame before it.
-        s.kickEnd = int(std::max(0L, kickSeenAt_ - 1 + rules_.kickFrames - frame));
-    } else if (!s.canMove) {
-        s.kickEnd = rules_.kickFrames;
+        s.kickEnd = kickSeenAt_ >= 0 ? int(std::max(0L, kickSeenAt_ - 1 + rules_.kickFrames - frame)) : rules_.kickFrames;
     }
     s.bounce = player.isInTool_Pop;
     s.popLeft = player.popCalNum - player.currentPopNum;
     s.limitZ = player.limitTrans ? player.limitTrans->position().z + rules_.limitOffset : rules_.homeLimitZ;
     s.inLimit = s.z <= s.limitZ;
-    s.stepZ = s.z;
     s.speed = world.currentSpeed;
     s.moving = world.isNeedMove;
     s.adding = world.isNeedAddSpeed;
     s.braking = world.isNeedMinusSpeed;
     s.down = held_;
     s.hearts = player.currentHeartNum;
-    for (const Seen& p : seen_) {
-        if (s.pieceCount >= kMaxPieces) break;
-        s.pieces[std::size_t(s.pieceCount++)] = {p.kind, true, false, false, p.y, p.z};
-    }
+    s.safeUntil = rules_.safeUntil;
+    for (const Seen& p : seen_) s.pieces[std::size_t(s.pieceCount++)] = {p.kind, true, false, false, p.y, p.z};
     return s;
+}
+
+int Autoplay::StepsAhead(const Sim& s) const {
+    if (stepRingCount_ < kStepPattern) return PhysicsSteps(s.at, rules_.dt);
+    return stepRing_[std::size_t((stepRingAt_ + s.frame) % kStepPattern)];
 }
 
 void Autoplay::StepFrame(Sim& s, bool want) const {
@@ -487,6 +483,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     const bool pressed = want && !s.down;
     const bool released = !want && s.down;
     s.down = want;
+    // A kick: the velocity halves, and unless one is under way the world stops for the jump.
     auto addForce = [&] {
         s.vz *= 0.5f;
         if (!s.canApply) return;
@@ -527,36 +524,29 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
             s.inLimit = false;
         }
         const float lift = r.Lift(s.z);
-        const float stepLift = r.Lift(s.stepZ);
-        const bool safe = s.at < r.safeUntil;
+        const float stepLift = s.stepLift;
+        const bool safe = s.at < s.safeUntil;
         const float front = s.z + r.halfDepth;
         for (int k = 0; k < s.pieceCount; ++k) {
             SimPiece& p = s.pieces[std::size_t(k)];
             if (!p.alive) continue;
-            const float dy = std::abs(p.y + s.travel - lift);
             // Triggers are met along the straight move since the last step, as the physics
             // sweeps them.
             const float y0 = p.y + s.stepTravel - stepLift, y1 = p.y + s.travel - lift;
+            float u0 = 0, u1 = 0;
             switch (p.kind) {
                 case Piece::Thorn: {
-                    // Touching it is deadly; coming within the margin of it, in height or in
-                    // depth, is as good as deadly for a plan that has a better way; closer than
-                    // comfortable is a small regret.
+                    // Touching it is deadly; within the margin of it, in height or in depth,
+                    // nearly as bad; closer than comfortable a small regret.
                     const float band = r.halfHeight + kThornHalfHeight;
                     const float reach = p.z - kThornHalfSpan - r.halfDepth;
-                    float u0 = 0, u1 = 0;
                     if (!Beyond(s.stepZ, s.z, reach - kReachMargin, u0, u1)) {
                         p.touching = false;
                         break;
                     }
                     const float near = Closest(y0, y1, u0, u1) - band;
                     const bool touches = Beyond(s.stepZ, s.z, reach, u0, u1) && Closest(y0, y1, u0, u1) < band;
-                    if (debugSim_) fprintf(stderr, "  gap f=%ld z=%.3f y=%.3f gap=%.3f travel=%.3f\n", s.frame, s.z, y1, near, s.travel);
-                    if (safe) {
-                        p.touching = touches;
-                        break;
-                    }
-                    if (touches && !p.touching) {
+                    if (!safe && touches && !p.touching) {
                         if (s.hearts > 0) {
                             s.hearts -= 1;
                             s.gain -= kHeartSpendCost;
@@ -564,18 +554,19 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                             p.alive = false;
                         } else {
                             s.dead = true;
-                            if (std::getenv("AP_DEATHS")) fprintf(stderr, "  simdeath f=%ld z=%.3f y=%.3f travel=%.3f\n", s.frame, s.z, y1, s.travel);
                         }
-                    } else if (!touches && near < kComfort) {
-                        float regret = near < kThornMargin ? kMarginCost * (1 - std::max(near, 0.0f) / kThornMargin) + kComfortCost
-                                                           : kComfortCost * (kComfort - near) / (kComfort - kThornMargin);
+                    } else if (!safe && !touches && near < kComfort) {
+                        const float regret = near < kThornMargin
+                                                 ? kMarginCost * (1 - std::max(near, 0.0f) / kThornMargin) + kComfortCost
+                                                 : kComfortCost * (kComfort - near) / (kComfort - kThornMargin);
                         s.regret = std::max(s.regret, regret);
                     }
                     p.touching = touches;
                     break;
                 }
                 case Piece::Gold2: {
-                    const bool overlap = dy < r.halfHeight + kGold2Half && front > p.z - kGold2Half;
+                    // Solid: met at a step, not swept.
+                    const bool overlap = std::abs(y1) < r.halfHeight + kGold2Half && front > p.z - kGold2Half;
                     if (overlap && !p.touching) {
                         p.touching = true;
                         if (s.z >= p.z) {
@@ -584,6 +575,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                             s.vz = -r.kickSpeed * 0.5f;
                             s.atWall = false;
                         } else {
+                            // Otherwise the character kicks off it as off the wall.
                             p.pending = true;
                             addForce();
                         }
@@ -591,44 +583,35 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         p.touching = false;
                     }
                     if (p.alive && p.touching && front > p.z - kGold2Half) {
-                        // Solid: the character rests against its front.
                         s.z = p.z - kGold2Half - r.halfDepth;
                         if (s.vz > 0) s.vz = 0;
                     }
-                    if (p.pending && p.y + s.travel - lift > kGold2Payout) p.alive = false;
+                    if (p.pending && y1 > kGold2Payout) p.alive = false;
                     break;
                 }
                 default: {
-                    float u0 = 0, u1 = 0;
                     if (!Beyond(s.stepZ, s.z, p.z - kPickupHalfDepth - r.halfDepth, u0, u1) ||
                         Closest(y0, y1, u0, u1) >= r.halfHeight + kPickupHalfWidth)
                         break;
                     p.alive = false;
-                    switch (p.kind) {
-                        case Piece::Heart:
-                            if (r.heartsWanted) {
-                                s.gain += kHeartWorth;
-                                s.hearts += 1;
-                            }
-                            break;
-                        case Piece::Boost: s.gain += kBoostWorth; break;
-                        case Piece::Shield: s.gain += kShieldWorth; break;
-                        case Piece::Magnet: s.gain += kMagnetWorth; break;
-                        case Piece::Bomb: s.gain += kBombWorth; break;
-                        case Piece::Portal: s.gain += kPortalWorth; break;
-                        case Piece::Bounce:
-                            s.gain += kBounceWorth;
-                            if (!s.bounce) s.popLeft = r.popCalNum;
-                            s.bounce = true;
-                            s.limitZ -= 2.4f;
-                            break;
-                        default: break;
+                    if (p.kind == Piece::Heart && !r.heartsWanted) break;
+                    s.gain += Worth(p.kind);
+                    if (p.kind == Piece::Heart) {
+                        s.hearts += 1;
+                    } else if (p.kind == Piece::Boost || p.kind == Piece::Portal || p.kind == Piece::Shield) {
+                        // Carried, or shielded, past whatever follows.
+                        s.safeUntil = 1e18;
+                    } else if (p.kind == Piece::Bounce) {
+                        if (!s.bounce) s.popLeft = r.popCalNum;
+                        s.bounce = true;
+                        s.limitZ -= r.limitMove;
                     }
                     break;
                 }
             }
         }
         s.stepZ = s.z;
+        s.stepLift = lift;
         s.stepTravel = s.travel;
     }
     // The world mover, then the finger's input, then the kick's animation, in the frame's order.
@@ -650,6 +633,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
         }
         s.travel += s.speed * r.dt;
     }
+    // The press frame itself forwards nothing; a lift brakes at once.
     if (released) {
         s.adding = false;
         s.braking = true;
@@ -666,59 +650,95 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
             s.limitZ = r.homeLimitZ;
         }
         s.canPlayPop = s.canCollide = s.canApply = s.canMove = true;
-        s.kicks += 1;
     }
     s.frame += 1;
     s.at += double(r.dt);
 }
 
-float Autoplay::Rules::Lift(float z) const {
-    if (!rope) return 0;
-    auto below = [&](float at) {
-        const float across = at - anchorZ;
-        return std::sqrt(std::max(0.0f, ropeLength * ropeLength - across * across));
-    };
-    return below(wallZ) - below(z);
-}
-
-int Autoplay::StepsAhead(const Sim& s) const {
-    if (stepRingCount_ < kStepPattern) return PhysicsSteps(s.at, rules_.dt);
-    return stepRing_[std::size_t((stepRingAt_ + s.frame) % kStepPattern)];
-}
-
-void Autoplay::RunSwing(Sim& s, int releaseAt, bool toKickEnd, std::vector<Expect>* record) const {
+bool Autoplay::RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::vector<Expect>* record,
+                        long stopAt) const {
     // One swing: the finger held until `releaseAt` frames in, and again through the kick that
-    // ends the swing, ready for the next; the swing ends with that kick (and a few frames more
-    // for the last one foreseen, while the character leaves the wall).
-    const long first = s.frame;
-    bool kicked = false;
-    int tail = -1;
-    while (!s.dead && s.frame - first < kSwingCap) {
+    // ends the swing, ready for the next; the swing ends with that kick (and, for the last one
+    // foreseen, a few frames more while the character leaves the wall). With `stopAt` it stops
+    // before that frame, to be taken on from there.
+    while (!s.dead && s.frame - w.first < kSwingCap && s.frame != stopAt) {
         const bool kicking = s.kickEnd >= 0;
-        const bool want = (kicking && kicked) || s.frame - first < releaseAt;
+        const bool want = (kicking && w.kicked) || s.frame - w.first < releaseAt;
+        if (kicking && s.atWall && !s.moving && s.vz == 0 && s.down == want && s.kickEnd > s.frame + 1) {
+            // Kicking off the wall with the world standing, nothing moves until the kick's last
+            // frame.
+            long skip = s.kickEnd - s.frame - 1;
+            if (stopAt >= 0) skip = std::min(skip, stopAt - s.frame);
+            if (record) record->insert(record->end(), std::size_t(skip), Expect{s.z, s.vz, s.speed, s.travel, s.canMove, want});
+            s.frame += skip;
+            s.at += double(rules_.dt) * double(skip);
+            continue;
+        }
         if (record) record->push_back({s.z, s.vz, s.speed, s.travel, s.canMove, want});
         StepFrame(s, want);
-        if (!kicking && s.kickEnd >= 0) kicked = true;
-        if (kicked && s.kickEnd < 0) {
-            if (toKickEnd) return;
-            if (tail < 0) tail = kTailFrames;
-            if (--tail <= 0) return;
-        }
+        if (!kicking && s.kickEnd >= 0) w.kicked = true;
+        if (w.kicked && s.kickEnd < 0 && (toKickEnd || --w.tail <= 0)) return true;
     }
+    return s.dead || s.frame - w.first >= kSwingCap;
 }
 
-float Autoplay::NextSwingWorth(const Sim& s, int* bestRelease) const {
-    float best = kDeath * 2;
-    for (int releaseAt : kNextReleases) {
+float Autoplay::NextSwingWorth(const Sim& end, float reach, int* bestRelease) const {
+    // Only what the next swing can reach counts.
+    Sim s = end;
+    Cull(s, reach);
+    // The latest lift first: when held all through meets nothing and nothing is left to take,
+    // no other way goes further; and no way goes further than it would with nothing in the way.
+    const float pickups = PickupsLeft(s);
+    float best = 2 * kDeath;
+    for (std::size_t i = kNextReleases.size(); i-- > 0;) {
+        if (s.travel + nextFree_[i] + kTravelSlack + pickups - s.regret <= best) break;
         Sim next = s;
-        RunSwing(next, releaseAt, false);
-        float worth = next.dead ? kDeath + float(next.frame) : next.travel + next.gain - next.regret;
+        Swing w{next.frame};
+        RunSwing(next, w, kNextReleases[i], false);
+        const float worth = next.dead ? kDeath + float(next.frame) : next.travel + next.gain - next.regret;
         if (worth > best) {
             best = worth;
-            if (bestRelease) *bestRelease = releaseAt;
+            *bestRelease = kNextReleases[i];
         }
+        if (i + 1 == kNextReleases.size() && pickups == 0 && !next.dead && next.regret <= s.regret) break;
     }
     return best;
+}
+
+void Autoplay::Cull(Sim& s, float reach) const {
+    // A piece that has passed above the character stays above it, and one further below than
+    // the world can travel is not met.
+    const float above = rules_.halfHeight + kGold2Half + kComfort;
+    const float below = reach + rules_.halfHeight + kGold2Half + kComfort;
+    int kept = 0;
+    for (int k = 0; k < s.pieceCount; ++k) {
+        const SimPiece& p = s.pieces[std::size_t(k)];
+        const float y = p.y + s.travel;
+        if (p.alive && y < above && y > -below) s.pieces[std::size_t(kept++)] = p;
+    }
+    s.pieceCount = kept;
+}
+
+float Autoplay::PickupsLeft(const Sim& s) {
+    float worth = 0;
+    for (int k = 0; k < s.pieceCount; ++k) {
+        const SimPiece& p = s.pieces[std::size_t(k)];
+        if (p.alive) worth += Worth(p.kind);
+    }
+    return worth;
+}
+
+float Autoplay::Worth(Piece kind) {
+    switch (kind) {
+        case Piece::Heart: return kHeartWorth;
+        case Piece::Boost: return kBoostWorth;
+        case Piece::Portal: return kPortalWorth;
+        case Piece::Shield: return kShieldWorth;
+        case Piece::Bounce: return kBounceWorth;
+        case Piece::Bomb: return kBombWorth;
+        case Piece::Magnet: return kMagnetWorth;
+        default: return 0;
+    }
 }
 
 bool Autoplay::Choose(const Sim& start, long frame) {
@@ -727,76 +747,122 @@ bool Autoplay::Choose(const Sim& start, long frame) {
         planFrame_ = -1;
         return true;
     }
-    // The plan chosen before still holds while the swing and the face go as it foresaw.
-    if (planFrame_ >= 0 && seenSignature_ == planSignature_ && frame - planFrame_ < long(plan_.size())) {
+    // The plan under way is played on while the swing goes as foreseen and the pieces within
+    // its reach are the ones it foresaw (a piece coming into view further below cannot change
+    // it; the plan made at the next kick will see it).
+    if (planFrame_ >= 0 && frame - planFrame_ < long(plan_.size())) {
         const Expect& e = plan_[std::size_t(frame - planFrame_)];
-        if (std::getenv("AP_PRED")) fprintf(stderr, "P %ld dz=%.3f dvz=%.3f dspd=%.3f z=%.3f pz=%.3f travel=%.3f piece0=%.3f\n", frame - planFrame_, start.z - e.z, start.vz - e.vz, start.speed - e.speed, start.z, e.z, e.travel, start.pieceCount ? start.pieces[0].y : 0.f);
-        constexpr float kZ = 0.015f, kVz = 0.08f, kSpeed = 0.05f;
-        if (std::abs(e.z - start.z) < kZ && std::abs(e.vz - start.vz) < kVz && std::abs(e.speed - start.speed) < kSpeed &&
-            e.canMove == start.canMove)
+        if (std::abs(e.z - start.z) < kExpectZ && std::abs(e.vz - start.vz) < kExpectVz &&
+            std::abs(e.speed - start.speed) < kExpectSpeed && e.canMove == start.canMove &&
+            Signature(plan_.back().travel - e.travel) == planSignature_)
             return e.want;
     }
-    // Each way of playing this swing, to its kick; then, best first, the swing after it, until
-    // no way left could beat the best found.
+    // Every way of playing this swing, to its kick: the lift at once, which keeps the world
+    // standing, and lift times on a grid fixed to the clock, so that the plan chosen a frame
+    // before is still among them.
     const int base = start.kickEnd >= 0 ? start.kickEnd + 1 : 0;
-    candidates_.clear();
-    float pickupWorth = 0;
-    for (int k = 0; k < start.pieceCount; ++k) {
-        const SimPiece& p = start.pieces[std::size_t(k)];
-        if (p.kind != Piece::Thorn && p.kind != Piece::Gold2) pickupWorth += kHeartWorth;
-    }
-    float nextTravel = 0;
-    // Lift times on a grid fixed to the clock, so that a plan chosen before is still one of the
-    // ways tried; and the lift at once, which keeps the world standing.
     const int aligned = base + (kReleaseStep - int((frame + base) % kReleaseStep)) % kReleaseStep;
+    candidates_.clear();
+    // They are all the same until they lift: the swing held is taken on frame by frame, and
+    // each way is played on from it.
+    Sim held = start;
+    Swing heldSwing{start.frame};
+    bool heldEnded = false;
     for (int releaseAt = base; releaseAt <= base + kReleaseFrames + kReleaseStep;
          releaseAt = releaseAt < aligned ? aligned : releaseAt + kReleaseStep) {
-        const int at = releaseAt > base + kReleaseFrames ? kNever : releaseAt;
-        Candidate c{at, 0, start};
-        RunSwing(c.end, at, true);
-        if (at == kNever && !c.end.dead) {
-            // The most the next swing can travel: held all through.
-            Sim next = c.end;
-            RunSwing(next, kNever, false);
-            nextTravel = next.travel - c.end.travel;
+        const int at = releaseAt > base + kReleaseFrames || heldEnded ? kNever : releaseAt;
+        if (at != kNever) heldEnded = RunSwing(held, heldSwing, kNever, true, nullptr, at);
+        if (at == kNever || heldEnded) {
+            // Held all through, which any later lift is too.
+            if (!heldEnded) RunSwing(held, heldSwing, kNever, true);
+            candidates_.push_back({kNever, 0, held});
+            break;
         }
-        candidates_.push_back(c);
+        candidates_.push_back({at, 0, held});
+        Swing w = heldSwing;
+        RunSwing(candidates_.back().end, w, at, true);
     }
-    constexpr float kTravelSlack = 1.5f;
+    // How far the next swing travels with nothing in the way, for each way of playing it, and,
+    // held all through, by the time the character is back near the wall.
+    for (const Candidate& c : candidates_) {
+        if (c.end.dead) continue;
+        // The same after every kick off the wall alike: kept while the swing starts alike.
+        const std::array<float, 6> key{c.end.z, c.end.vz, c.end.limitZ, float(c.end.bounce), float(c.end.popLeft),
+                                       float(c.end.kickEnd >= 0)};
+        if (key == nextFreeKey_) break;
+        nextFreeKey_ = key;
+        nextNear_ = 0;
+        for (std::size_t i = 0; i < kNextReleases.size(); ++i) {
+            Sim free = c.end;
+            free.pieceCount = 0;
+            Swing w{free.frame};
+            const bool held = i + 1 == kNextReleases.size();
+            if (held) scratch_.clear();
+            RunSwing(free, w, kNextReleases[i], false, held ? &scratch_ : nullptr);
+            nextFree_[i] = free.travel - c.end.travel;
+        }
+        bool away = false;
+        for (const Expect& e : scratch_) {
+            away = away || e.z < rules_.wallZ - 2 * kNearWall;
+            if (away && e.z > rules_.wallZ - kNearWall) {
+                nextNear_ = e.travel - c.end.travel;
+                break;
+            }
+        }
+        break;
+    }
+    const float nextTravel = nextFree_.back(), nearTravel = nextNear_;
+    // Then, best first, the swing after each, until no way left could beat the best found. The
+    // next swing travels no further than held all through (with some slack for a kick off a
+    // Gold2 block or a bounce), and not past a thorn below that it cannot pass before it is
+    // back near the wall; it takes at most the pickups still in view, and regrets no less.
+    const float band = rules_.halfHeight + kThornHalfHeight;
     order_.clear();
     for (int i = 0; i < int(candidates_.size()); ++i) {
         Candidate& c = candidates_[std::size_t(i)];
-        c.bound = c.end.dead ? kDeath + float(c.end.frame)
-                             : c.end.travel + c.end.gain + nextTravel + kTravelSlack + pickupWorth;
+        float next = nextTravel + kTravelSlack;
+        for (int k = 0; k < c.end.pieceCount && !c.end.dead; ++k) {
+            const SimPiece& p = c.end.pieces[std::size_t(k)];
+            const float y = p.y + c.end.travel;
+            if (p.alive && p.kind == Piece::Thorn && y < -band && band - y > nearTravel + kTravelSlack)
+                next = std::min(next, -band - y);
+        }
+        c.bound = c.end.dead ? kDeath + float(c.end.frame) : c.end.travel + c.end.gain - c.end.regret + next + PickupsLeft(c.end);
         order_.push_back(i);
     }
     std::stable_sort(order_.begin(), order_.end(),
                      [&](int a, int b) { return candidates_[std::size_t(a)].bound > candidates_[std::size_t(b)].bound; });
-    float bestWorth = kDeath * 4;
+    float bestWorth = 4 * kDeath;
     int bestAt = kNever, bestNext = kNever;
     for (int i : order_) {
         const Candidate& c = candidates_[std::size_t(i)];
         if (c.bound <= bestWorth) break;
         int next = kNever;
-        float worth = c.end.dead ? c.bound : NextSwingWorth(c.end, &next);
-        if (std::getenv("AP_PRED")) fprintf(stderr, "  cand at=%d bound=%.2f worth=%.2f dead=%d travel=%.2f\n", c.releaseAt, c.bound, worth, c.end.dead, c.end.travel);
+        const float worth = c.end.dead ? c.bound : NextSwingWorth(c.end, nextTravel + kTravelSlack, &next);
         if (worth > bestWorth) {
             bestWorth = worth;
             bestAt = c.releaseAt;
             bestNext = next;
         }
     }
-    // Keep what this plan expects frame by frame, to play it on while it holds.
+    // What the plan expects frame by frame, to play it on while it holds.
     plan_.clear();
     Sim s = start;
-    debugSim_ = std::getenv("AP_GAP") != nullptr;
-    RunSwing(s, bestAt, true, &plan_);
-    if (!s.dead) RunSwing(s, bestNext, false, &plan_);
-    debugSim_ = false;
+    Swing first{s.frame};
+    RunSwing(s, first, bestAt, true, &plan_);
+    Swing second{s.frame};
+    if (!s.dead) RunSwing(s, second, bestNext, false, &plan_);
     planFrame_ = frame;
-    planSignature_ = seenSignature_;
-    if (std::getenv("AP_PRED")) fprintf(stderr, "PLAN t=%.3f at=%d next=%d worth=%.2f pull=%.2f per=%.3f %.4f kick=%d\n", start.at, bestAt, bestNext, bestWorth, rules_.pull[0], rules_.pull[1], rules_.pull[2], rules_.kickFrames);
-    return plan_.empty() ? bestAt > 0 : plan_.front().want;
+    planSignature_ = Signature(plan_.back().travel);
+    return plan_.front().want;
+}
+
+std::uint32_t Autoplay::Signature(float reach) const {
+    const float below = reach + rules_.halfHeight + kGold2Half + kComfort;
+    std::uint32_t signature = 1;
+    for (const Seen& p : seen_)
+        if (p.y > -below) signature = signature * 31u + std::uint32_t(p.kind) + 1u;
+    return signature;
 }
 
 void Autoplay::Press(Engine& engine) {
