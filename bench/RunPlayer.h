@@ -5,12 +5,17 @@
 // world still lays, passes and drops everything on the face and the contacts are still
 // handled: only their deadly outcome is switched off. It acts from inside the frame, right
 // after input is sampled, where a button click or the input component's report happens.
+//
+// With `deepFace` the path generator lays the face by the rules it reaches deep in a run from
+// the first group on (every combination, every hazard moving, staggered), so a frame early in
+// the run and one far down it carry the same kind of face and differ only in the run's length.
 #include "app/FrameDriver.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
 #include "player/PlayerController1.h"
 #include "scenes/Scenes.h"
+#include "world/GeneratePath.h"
 
 namespace vantrell {
 
@@ -18,6 +23,8 @@ class RunPlayer final : public FrameDriver {
 public:
     // When the launch scene has not brought up the main scene by itself, it is loaded at this time.
     static constexpr double kLoadFallbackSeconds = 4.0;
+
+    explicit RunPlayer(bool deepFace = false) : deepFace_(deepFace) {}
 
     void BeforeFrame(Engine& e) override {
         if (!engine_) {
@@ -41,7 +48,14 @@ private:
         GameController* gc = GameController::Instance();
         BuildMove* mover = BuildMove::Instance();
         if (!gc || !mover) return;
-        if (framesSeen_++ == 0) return;  // the world's components start in this frame
+        if (framesSeen_++ == 0) {
+            // The world's components start in this frame, the path generator's first group with them.
+            if (deepFace_) {
+                GeneratePath* path = GeneratePath::Instance();
+                path->toolStage_1 = path->toolStage_3 = path->toolStage_4 = -1;
+            }
+            return;
+        }
         if (!started_) {
             gc->ChangeCiniCamera1();
             started_ = true;
@@ -52,6 +66,7 @@ private:
         if (gc->GameState() == 1) mover->StartAndStopMove(1);
     }
 
+    bool deepFace_;
     Engine* engine_ = nullptr;
     bool loadAsked_ = false;
     long framesSeen_ = 0;

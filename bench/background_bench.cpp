@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "scenes/Background.h"
 #include "world/GenerateBg.h"
+#include "world/GeneratePath.h"
 
 using namespace vantrell;
 
@@ -22,6 +23,9 @@ void BM_BackgroundFrame(benchmark::State& state) {
     const float speed = float(state.range(0));
     const int stages = int(state.range(1));
     Engine e;
+    // The landscape reads the themes' length from the path generator, as in the main scene; this
+    // one lays no face (it has nothing to lay it from), so it never starts.
+    e.CreateObject("PathGenerator")->AddComponent<GeneratePath>()->SetEnabled(false);
     GameObject* o = e.CreateObject("Background");
     o->SetActive(false);
     GenerateBg* bg = BuildBackground(e, o);

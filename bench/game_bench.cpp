@@ -42,7 +42,7 @@ struct Game {
     RunPlayer player;  // declared first: the engine's handlers go before it
     Engine engine;
 
-    Game() {
+    explicit Game(bool deepFace = false) : player(deepFace) {
         Log::SetEchoToStderr(false);
         engine.SetResources(std::make_unique<Resources>(HeadlessDriver::AssetsDir()));
         engine.random().InitState(1);
@@ -63,9 +63,11 @@ struct Game {
     }
 };
 
+// Arguments: the depth in metres, and whether the face is laid by its deep-run rules from the
+// start (see RunPlayer).
 void BM_GameFrame(benchmark::State& state) {
     const double metres = double(state.range(0));
-    Game game;
+    Game game(state.range(1) != 0);
     // A run descends 5 m a second and more: 20 km are at most some 70 game minutes.
     if (!game.PlayTo(metres, 2 * 3600)) {
         state.SkipWithError("no run got that deep");
@@ -77,7 +79,15 @@ void BM_GameFrame(benchmark::State& state) {
 }
 // A fixed count of frames, so the long way down is played once per repetition; the table takes
 // the fastest repetition, the one least disturbed by the rest of the machine.
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(20000)->Iterations(3000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({20000, 0})
+    ->Args({100, 1})
+    ->Args({20000, 1})
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // The program's own loop, headless, with its autoplay: game seconds simulated per wall second.
 void BM_HeadlessRun(benchmark::State& state) {

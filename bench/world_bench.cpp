@@ -1,12 +1,9 @@
 // The cost of one frame of game logic down the generated face (physics, the character, the
 // segments and their combinations, the autoplay's finger; no render), early in a run and two
 // hundred groups in. The two must cost about the same: the face keeps three groups alive
-// however far the run has gone. Also the autoplay's simulation speed, and what a long run
-// leaves alive.
+// however far the run has gone. (Long runs with their memory are the soak's: script/soak.)
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 
 #include "app/Autoplay.h"
@@ -91,35 +88,5 @@ void BM_FaceFrame(benchmark::State& state) { MeasureFace(state, false); }
 void BM_FaceFrameHazardsStill(benchmark::State& state) { MeasureFace(state, true); }
 BENCHMARK(BM_FaceFrame)->Arg(2)->Arg(200)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceFrameHazardsStill)->Arg(200)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
-
-long ResidentKb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * 4;
-}
-
-// Thirty game minutes of autoplay: game seconds per wall second, and the live objects and
-// resident memory at the end against those after the first minute.
-void BM_AutoplaySoak(benchmark::State& state) {
-    for (auto _ : state) {
-        Run run;
-        for (int i = 0; i < 60 * 60; ++i) run.Frame();
-        double objects1 = double(run.e.ObjectCount());
-        double rss1 = double(ResidentKb());
-        auto begin = std::chrono::steady_clock::now();
-        constexpr int kFrames = 60 * 60 * 29;
-        for (int i = 0; i < kFrames; ++i) run.Frame();
-        std::chrono::duration<double> wall = std::chrono::steady_clock::now() - begin;
-        state.counters["game_s_per_wall_s"] = kFrames * double(kFrame) / wall.count();
-        state.counters["objects_1min"] = objects1;
-        state.counters["objects_30min"] = double(run.e.ObjectCount());
-        state.counters["rss_kb_1min"] = rss1;
-        state.counters["rss_kb_30min"] = double(ResidentKb());
-    }
-}
-BENCHMARK(BM_AutoplaySoak)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,8 +1,5 @@
 // Runs the built program the way a person or a tool does, and reads what it leaves behind.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,8 +13,6 @@
 #include "JsonLine.h"
 #include "TestFiles.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,36 +20,13 @@ namespace {
 using vantrell::testfiles::ReadFile;
 using vantrell::testfiles::TempDir;
 
-
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
+using Result = vantrell::testfiles::RunResult;
 
 // Runs the program with `args`, its output kept in files of `dir`.
-Result RunProgram(const TempDir& dir, const std::vector<std::string>& args) {
+Result RunVantrell(const TempDir& dir, const std::vector<std::string>& args) {
     std::vector<std::string> all{VANTRELL_BINARY};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    return r;
+    return vantrell::testfiles::RunProgram(dir, all);
 }
 
 }  // namespace
@@ -63,13 +35,13 @@ TEST(HeadlessRun, BadScriptOrCommandLineExitsTwoBeforeStarting) {
     TempDir dir;
     std::string script = dir.Write("bad.txt", "0 press\n# fine so far\n1 jump\n");
     std::string trace = dir / "trace.jsonl";
-    Result r = RunProgram(dir, {"--headless", "--script", script, "--trace", trace, "--data-dir", dir / "data"});
+    Result r = RunVantrell(dir, {"--headless", "--script", script, "--trace", trace, "--data-dir", dir / "data"});
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_NE(r.err.find(script + ":3: unknown command \"jump\""), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(trace));        // nothing was started
     EXPECT_FALSE(fs::exists(dir / "data"));
 
-    r = RunProgram(dir, {"--headless", "--fixed-dt", "fast"});
+    r = RunVantrell(dir, {"--headless", "--fixed-dt", "fast"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--fixed-dt: \"fast\" is not a number of seconds"), std::string::npos) << r.err;
 }
@@ -82,7 +54,7 @@ TEST(HeadlessRun, GoodScriptLeavesAWellFormedTraceAndASummary) {
                                    "0.2 click NoSuchPanel/StartBtn\n"
                                    "0.5 quit\n");
     std::string trace = dir / "trace.jsonl";
-    Result r = RunProgram(dir, {"--headless", "--script", script, "--seed", "7", "--trace", trace, "--trace-flush",
+    Result r = RunVantrell(dir, {"--headless", "--script", script, "--seed", "7", "--trace", trace, "--trace-flush",
                          "--data-dir", dir / "data"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("stopped at the script's quit"), std::string::npos) << r.out;

@@ -1,9 +1,6 @@
 // The desktop game the way a person runs it: a real window under a virtual X server, the
 // script's presses arriving as the window's own mouse events, and the offscreen screenshot mode.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,8 +15,6 @@
 #include "JsonLine.h"
 #include "TestFiles.h"
 #include "engine/render/PngFile.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -40,42 +35,14 @@ std::string OnPath(const std::string& program) {
     return {};
 }
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
+using Result = vantrell::testfiles::RunResult;
 
 // Runs `argv` with the sound on SDL's dummy driver and leak reports limited to our own code.
 Result Spawn(const TempDir& dir, std::vector<std::string> all) {
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     fs::path suppressions = fs::path(VANTRELL_TEST_DATA).parent_path().parent_path() / "script" / "lsan.supp";
-    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy",
-                                 "LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0"};
-    for (char** e = environ; *e; ++e) {
-        std::string_view v(*e);
-        if (!v.starts_with("SDL_AUDIODRIVER=") && !v.starts_with("LSAN_OPTIONS=")) env.emplace_back(v);
-    }
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    return r;
+    return vantrell::testfiles::RunProgram(
+        dir, std::move(all),
+        {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0"});
 }
 
 std::vector<jsonline::Fields> ReadTrace(const std::string& path) {

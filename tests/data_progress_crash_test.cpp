@@ -2,11 +2,8 @@
 // saving, and a store file that was cut short or overwritten. Both go through the game's own
 // saving and reading (GameData on the SQLite store), not through the store alone.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,14 +26,13 @@
 #include "engine/scene/GameObject.h"
 #include "TestFiles.h"
 
-extern char** environ;
-
 using namespace vantrell;
 namespace fs = std::filesystem;
 
 namespace {
 
 using vantrell::testfiles::ReadFile;
+using vantrell::testfiles::RunAndKill;
 using vantrell::testfiles::TempDir;
 
 constexpr int kCloths = 8;
@@ -60,27 +56,10 @@ std::string IntegrityCheck(const std::string& path) {
     return out;
 }
 
-
 // Runs the game program headless; its exit code, with stdout and stderr left in `dir`.
 int RunGame(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), VANTRELL_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int code = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return code;
+    return vantrell::testfiles::RunProgram(dir, std::move(args)).code;
 }
 
 // One launch of the game's keeper of progress on the store file at `path`, as the launch
@@ -181,28 +160,11 @@ TEST(ProgressCrash, KilledWhileSavingKeepsEveryWriteThatReturned) {
 
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            PlayAndSave(path, next, fds[1]);
-        }
-        close(fds[1]);
         // Most kills land among the writes; every fifth may land while the game is starting.
-        int w;
-        if (round % 5 != 0) {
-            ASSERT_EQ(read(fds[0], &w, sizeof w), int(sizeof w));
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2001));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with " << WEXITSTATUS(status);
-
+        const std::vector<int> reports = RunAndKill([&](int fd) { PlayAndSave(path, next, fd); }, round % 5 != 0,
+                                                    std::chrono::microseconds(rng() % 2001));
         bool wrote = false;
-        while (read(fds[0], &w, sizeof w) == sizeof w) {
+        for (int w : reports) {
             if (w == kOpened) {
                 firstRunDone = true;
                 continue;
@@ -212,7 +174,6 @@ TEST(ProgressCrash, KilledWhileSavingKeepsEveryWriteThatReturned) {
             attempted = w + 1;
             wrote = true;
         }
-        close(fds[0]);
         roundsWithWrites += wrote;
         if (!wrote && next > 0) attempted = std::max(attempted, next);  // it may have started `next`
 

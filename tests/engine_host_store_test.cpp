@@ -23,6 +23,7 @@ using namespace std::string_literals;
 
 namespace {
 
+using vantrell::testfiles::RunAndKill;
 using vantrell::testfiles::TempDir;
 
 // A fresh folder per test, removed afterwards (permissions restored first so removal works).
@@ -282,34 +283,16 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
 
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunWriter(path, next, fds[1]);
-        }
-        close(fds[1]);
         // Most kills land among the writes; every fourth may land while the store is opening.
-        int v;
-        if (round % 4 != 0) {
-            ASSERT_EQ(read(fds[0], &v, sizeof v), int(sizeof v));
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3001));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with " << WEXITSTATUS(status);
-
+        const std::vector<int> reports = RunAndKill([&](int fd) { RunWriter(path, next, fd); }, round % 4 != 0,
+                                                    std::chrono::microseconds(rng() % 3001));
         bool wrote = false;
-        while (read(fds[0], &v, sizeof v) == sizeof v) {
+        for (int v : reports) {
             if (v == kOpened) continue;
             reported[fmt::format("k{}", v % 8)] = v;
             next = v + 2;  // v + 1 may have been written without being reported
             wrote = true;
         }
-        close(fds[0]);
         roundsWithWrites += wrote;
 
         // A kill during the very first open may come before the file exists at all.

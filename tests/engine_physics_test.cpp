@@ -70,6 +70,17 @@ Rigidbody* MakeBody(GameObject* o, bool kinematic = false, bool gravity = false)
     return b;
 }
 
+// A character box at the origin whose contacts go to `j`, with a body (kinematic unless told
+// otherwise), and a building rising at `speed` to hang the rest from.
+GameObject* MakeRisingBuilding(Engine& e, Journal& j, float speed, float playerSize, bool kinematic = true) {
+    GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {playerSize, playerSize, playerSize}, false);
+    MakeBody(player, kinematic);
+    player->AddComponent<Recorder>(&j);
+    GameObject* building = e.CreateObject("Building");
+    building->AddComponent<Mover>()->velocity = {0, speed, 0};
+    return building;
+}
+
 void RunFor(Engine& e, float seconds, float dt) {
     int frames = int(std::ceil(seconds / dt - 1e-4));
     for (int i = 0; i < frames; ++i) e.Step(dt);
@@ -102,11 +113,7 @@ TEST(PhysicsTriggers, ThinMarkerMovedByItsParentIsEnteredAndLeftOnce) {
                                  c.kinematic));
         Journal j;
         Engine e;
-        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.6f, 0.6f, 0.6f}, false);
-        MakeBody(player, c.kinematic);
-        player->AddComponent<Recorder>(&j);
-        GameObject* building = e.CreateObject("Building");
-        building->AddComponent<Mover>()->velocity = {0, c.speed, 0};
+        GameObject* building = MakeRisingBuilding(e, j, c.speed, 0.6f, c.kinematic);
         // Placed so that the frame-by-frame positions at 50 units per second and 1/30 s jump over it.
         GameObject* sign = MakeBox(e, "sign", {0, -3.9f, 0}, {10, 0.1f, 10}, true, building->transform(), "sign");
         sign->transform()->SetLocalEulerAngles({0, 0, c.tiltDegrees});
@@ -139,12 +146,8 @@ TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet
         SCOPED_TRACE(c.what);
         Journal j;
         Engine e;
-        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.6f, 0.6f, 0.6f}, false);
-        MakeBody(player, true);
-        player->AddComponent<Recorder>(&j);
-        GameObject* building = e.CreateObject("Building");
+        GameObject* building = MakeRisingBuilding(e, j, c.speed, 0.6f);
         building->transform()->SetPosition(c.start);
-        building->AddComponent<Mover>()->velocity = {0, c.speed, 0};
         GameObject* piece = e.CreateObject("piece", building->transform());
         piece->transform()->SetLocalScale(c.parentScale);
         piece->transform()->SetLocalEulerAngles({0, c.parentTurn, 0});
@@ -161,11 +164,7 @@ TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet
 TEST(PhysicsTriggers, BroadPhaseFindsEveryCoinOfARowAmongMany) {
     Journal j;
     Engine e;
-    GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
-    MakeBody(player, true);
-    player->AddComponent<Recorder>(&j);
-    GameObject* building = e.CreateObject("Building");
-    building->AddComponent<Mover>()->velocity = {0, 20, 0};
+    GameObject* building = MakeRisingBuilding(e, j, 20, 0.5f);
     // A 20 x 20 wall of coins below the character; only the column at x = 0 passes it.
     for (int row = 0; row < 20; ++row)
         for (int col = -10; col < 10; ++col)
@@ -402,11 +401,7 @@ TEST(PhysicsReports, DisabledDeactivatedOrDestroyedColliderReportsNothing) {
         SCOPED_TRACE(int(off));
         Journal j;
         Engine e;
-        GameObject* player = MakeBox(e, "Player", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false);
-        MakeBody(player, true);
-        player->AddComponent<Recorder>(&j);
-        GameObject* building = e.CreateObject("Building");
-        building->AddComponent<Mover>()->velocity = {0, 5, 0};
+        GameObject* building = MakeRisingBuilding(e, j, 5, 0.5f);
         GameObject* coin = MakeBox(e, "Coin", {0, -1, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
 
         // Inside: entered once. Switched off while inside: no exit.

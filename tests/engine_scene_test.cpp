@@ -120,6 +120,14 @@ TEST(SceneLifecycle, ComponentsGetOnlyTheHooksTheyHaveInOrderAcrossDestroysAndNe
     EXPECT_EQ(j.Take(), "z:start s2:start y:update z:update l:late y:late z:late");
     e.Step(kDt);
     EXPECT_EQ(j.Take(), "y:update z:update l:late y:late z:late");
+    // Enabled after many frames of waiting, it starts in the next frame.
+    Probe* w = AddProbe(e.CreateObject("w"), j, "w");
+    w->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) e.Step(kDt);
+    j.Take();
+    w->SetEnabled(true);
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "w:enable w:start y:update z:update w:update l:late y:late z:late w:late");
 }
 
 TEST(SceneLifecycle, DestroyDuringFrameIsDeferredToItsEnd) {

@@ -24,7 +24,15 @@ void ObstacleAni::Update() {
             if (t->localPosition().z >= forward_bacak_min) isMoveForward = true;
         }
     }
-    if (rotateState == kSpin) t->Rotate(Vector3(0, rotateSpeed * dt, 0));
+    if (rotateState == kSpin) {
+        // The same turn frame after frame at a steady frame rate: worked out once.
+        const float degrees = rotateSpeed * dt;
+        if (degrees != spinDegrees_) {
+            spinDegrees_ = degrees;
+            spinTurn_ = Quaternion::Euler(0, degrees, 0);
+        }
+        t->SetLocalRotation(t->localRotation() * spinTurn_);
+    }
 }
 
 void ObstacleAni::SetMoveState(int value) {

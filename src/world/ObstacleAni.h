@@ -26,6 +26,9 @@ private:
     bool isMoveForward = true;
     int moveState = 0;
     int rotateState = 0;
+    // The last frame's spin, kept for the next.
+    float spinDegrees_ = 0;
+    Quaternion spinTurn_;
 };
 
 }  // namespace vantrell

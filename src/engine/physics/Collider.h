@@ -52,7 +52,7 @@ private:
     // The nearest body above it in the world, kept while the hierarchy and the world's bodies
     // stay as they were when it was looked up.
     Rigidbody* body_ = nullptr;
-    std::uint64_t bodyHierarchyVersion_ = ~std::uint64_t{0};
+    std::uint64_t bodyHierarchyStamp_ = ~std::uint64_t{0};
     std::uint64_t bodySetVersion_ = ~std::uint64_t{0};
 };
 

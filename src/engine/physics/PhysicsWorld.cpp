@@ -213,9 +213,9 @@ void PhysicsWorld::SolveJoints() {
 // ---------------------------------------------------------------- contacts
 
 int PhysicsWorld::BodyIndexOf(Collider* c) {
-    // The nearest body in the world up the hierarchy, looked up again only after a reparenting or
-    // a change of the world's bodies: bodies are few, colliders many, and both rarely change.
-    if (c->bodyHierarchyVersion_ != engine_.hierarchyVersion() || c->bodySetVersion_ != bodySetVersion_)
+    // The nearest body in the world up the hierarchy, looked up again only after its chain of
+    // parents or the world's bodies changed: bodies are few, colliders many, and both rarely change.
+    if (c->bodyHierarchyStamp_ != c->transform()->hierarchyStamp() || c->bodySetVersion_ != bodySetVersion_)
         LookUpBody(c);
     if (!c->body_) return -1;
     if (c->body_->stepIndex_ >= 0) return c->body_->stepIndex_;
@@ -234,7 +234,7 @@ void PhysicsWorld::LookUpBody(Collider* c) const {
             }
         }
     }
-    c->bodyHierarchyVersion_ = engine_.hierarchyVersion();
+    c->bodyHierarchyStamp_ = c->transform()->hierarchyStamp();
     c->bodySetVersion_ = bodySetVersion_;
 }
 

@@ -23,7 +23,8 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept from the object, which never changes its transform: asked for everywhere, every frame.
+    Transform* transform() const { return transform_; }
     Engine& engine() const;
     const std::string& name() const;
     const std::string& tag() const;
@@ -64,6 +65,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

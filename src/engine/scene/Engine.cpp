@@ -1,7 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -115,39 +115,43 @@ bool Runs(const Component* c) { return Enabled(c) && !c->gameObject()->isDestroy
 
 void Engine::RefreshTicking() {
     if (!tickingStale_) return;
-    ticking_.clear();
-    std::copy_if(live_.begin(), live_.end(), std::back_inserter(ticking_), [](const Component* c) {
-        return c && (!c->started_ || c->hasUpdate_ || c->hasLateUpdate_);
-    });
+    starting_.clear();
+    updating_.clear();
+    for (Component* c : live_) {
+        if (!c) continue;
+        if (!c->started_)
+            starting_.push_back(c);
+        else if (c->hasUpdate_ || c->hasLateUpdate_)
+            updating_.push_back(c);
+    }
     tickingStale_ = false;
 }
 
 void Engine::RunStartsAndUpdates() {
     // Components made from here on wait for the next frame, as they always have.
     RefreshTicking();
-    const std::size_t n = ticking_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = ticking_[i];
+    const std::size_t starting = std::exchange(startable_, false) ? starting_.size() : 0;
+    for (std::size_t i = 0; i < starting; ++i) {
+        Component* c = starting_[i];
         if (c && !c->started_ && Enabled(c)) {
             c->started_ = true;
+            tickingStale_ = true;
             c->Start();
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = ticking_[i];
-        if (c && c->hasUpdate_ && c->started_ && Runs(c)) {
-            c->Update();
-            if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
-        }
-    }
+    // Those started just now update in this frame too.
+    RefreshTicking();
+    RunUpdating(&Component::hasUpdate_, &Component::Update);
 }
 
-void Engine::RunLateUpdates() {
-    const std::size_t n = ticking_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = ticking_[i];
-        if (c && c->hasLateUpdate_ && c->started_ && Runs(c)) {
-            c->LateUpdate();
+void Engine::RunLateUpdates() { RunUpdating(&Component::hasLateUpdate_, &Component::LateUpdate); }
+
+void Engine::RunUpdating(bool Component::*has, void (Component::*hook)()) {
+    const std::size_t updating = updating_.size();
+    for (std::size_t i = 0; i < updating; ++i) {
+        Component* c = updating_[i];
+        if (c && c->*has && Runs(c)) {
+            (c->*hook)();
             if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
         }
     }
@@ -269,7 +273,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Vector3 position, Qu
 void Engine::RegisterLive(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;
     live_.push_back(c);
-    if (!tickingStale_) ticking_.push_back(c);
+    if (!tickingStale_) starting_.push_back(c);
+    startable_ = true;
 }
 
 void Engine::Awaken(GameObject* root) {
@@ -350,7 +355,8 @@ void Engine::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->Expire();
             std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(ticking_.begin(), ticking_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(updating_.begin(), updating_.end(), c, static_cast<Component*>(nullptr));
             liveDirty_ = true;
             std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
         }
@@ -382,13 +388,10 @@ void Engine::DestroyNow(GameObject* object) {
         anyLive = anyLive || o->live_;
     }
     if (anyLive) {
-        std::unordered_map<const Component*, bool> dead;
-        for (GameObject* o : order)
-            for (auto& c : o->components_) dead[c.get()] = true;
-        for (auto& c : live_)
-            if (c && dead.count(c)) c = nullptr;
-        for (auto& c : ticking_)
-            if (c && dead.count(c)) c = nullptr;
+        // Every component of the tree has expired just above.
+        for (auto* list : {&live_, &starting_, &updating_})
+            for (auto& c : *list)
+                if (c && !c->Alive()) c = nullptr;
         liveDirty_ = true;
     }
     // Children first, so no transform outlives the parent that lists it.

@@ -128,13 +128,14 @@ public:
     // Whether a frame is being run (destroys are deferred while it is).
     bool inFrame() const { return inFrame_; }
 
-    // Counts every change of a transform's parent, so what is worked out from the hierarchy
-    // (a collider's body) can be kept until the hierarchy changes.
-    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void NoteReparented() { ++hierarchyVersion_; }
+    // Counts every change of a transform's parent; the transforms under the one that moved take
+    // the new count as their stamp (Transform::hierarchyStamp()).
+    std::uint64_t NoteReparented() { return ++hierarchyVersion_; }
 
     // Component bookkeeping, used by GameObject.
     void RegisterLive(Component* c);
+    // Something may be ready to start: a component was enabled or its object activated.
+    void NoteStartable() { startable_ = true; }
     void Awaken(GameObject* root);
 
 private:
@@ -156,6 +157,8 @@ private:
     void RefreshTicking();
     void RunRoutines();
     void RunLateUpdates();
+    // Calls `hook` of the updating components that have it (`has`).
+    void RunUpdating(bool Component::*has, void (Component::*hook)());
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void WakeObject(GameObject* object);
@@ -169,10 +172,15 @@ private:
     std::list<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;
     bool liveDirty_ = false;
-    // The live components the frame still has to call: not started yet, or with an Update or a
-    // LateUpdate of their own; in the order of live_, worked out again from it when stale.
-    std::vector<Component*> ticking_;
+    // What the frame calls of the live components, each in the order of live_ and worked out
+    // again from it when stale: those not started yet, and the started ones with an Update or a
+    // LateUpdate of their own (most components, colliders and markers, have neither).
+    std::vector<Component*> starting_;
+    std::vector<Component*> updating_;
     bool tickingStale_ = false;
+    // Whether a component not started yet may have become ready since the last look: otherwise
+    // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.
+    bool startable_ = true;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<RunningRoutine> routines_;

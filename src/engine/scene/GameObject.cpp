@@ -9,6 +9,7 @@ GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -17,6 +18,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->awoken_ = false;
     c->started_ = false;
     c->enabledCalled_ = false;
@@ -43,6 +45,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) engine_->NoteStartable();
     if (live_ && !destroyed_) {
         // Hooks may change the component list; walk it by index.
         for (std::size_t i = 0; i < components_.size(); ++i) {

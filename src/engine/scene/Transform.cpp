@@ -61,7 +61,14 @@ void Transform::Attach(Transform* parent) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     MarkMoved(kShapeStale | kPositionStale);
-    gameObject()->engine().NoteReparented();
+    const std::uint64_t stamp = gameObject()->engine().NoteReparented();
+    std::vector<Transform*> subtree{this};
+    while (!subtree.empty()) {
+        Transform* t = subtree.back();
+        subtree.pop_back();
+        t->hierarchyStamp_ = stamp;
+        subtree.insert(subtree.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::SetPosition(Vector3 world) {

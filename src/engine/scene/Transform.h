@@ -11,6 +11,7 @@
 // moving up costs each collider a position, not a whole map. The invariant that makes marking
 // cheap: what is current in a transform is current in its parent, so marking stops at the first
 // transform found already marked as much.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
 
     Transform* parent() const { return parent_; }
+    // Changes whenever this transform or one above it is hung elsewhere, so what is worked out
+    // from the chain of parents (a collider's body) can be kept until it changes.
+    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
     // Reparents; with worldPositionStays the world pose is kept, otherwise the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
@@ -131,6 +135,7 @@ private:
     std::vector<Transform*> children_;
     mutable WorldValues world_;
     mutable unsigned stale_ = kPositionStale | kShapeStale;
+    std::uint64_t hierarchyStamp_ = 0;
 };
 
 }  // namespace vantrell
