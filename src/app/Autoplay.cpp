@@ -540,7 +540,9 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                     // nearly as bad; closer than comfortable a small regret.
                     const float band = r.halfHeight + kThornHalfHeight;
                     const float reach = p.z - kThornHalfSpan - r.halfDepth;
-                    if (!Beyond(s.stepZ, s.z, reach - kReachMargin, u0, u1)) {
+                    const float far = band + kComfort;
+                    if ((y0 > far && y1 > far) || (y0 < -far && y1 < -far) ||
+                        !Beyond(s.stepZ, s.z, reach - kReachMargin, u0, u1)) {
                         p.touching = false;
                         break;
                     }
@@ -770,7 +772,8 @@ bool Autoplay::Choose(const Sim& start, long frame) {
     bool heldEnded = false;
     for (int releaseAt = base; releaseAt <= base + kReleaseFrames + kReleaseStep;
          releaseAt = releaseAt < aligned ? aligned : releaseAt + kReleaseStep) {
-        const int at = releaseAt > base + kReleaseFrames || heldEnded ? kNever : releaseAt;
+        // Once the held swing has met the wall, a later lift is the same as none.
+        const int at = releaseAt > base + kReleaseFrames || heldEnded || heldSwing.kicked ? kNever : releaseAt;
         if (at != kNever) heldEnded = RunSwing(held, heldSwing, kNever, true, nullptr, at);
         if (at == kNever || heldEnded) {
             // Held all through, which any later lift is too.

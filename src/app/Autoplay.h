@@ -69,7 +69,7 @@ public:
     // with the square of the seconds the run has lasted past kTiredAfter, and a good deal more
     // once a heart has been spent and none is left.
     static constexpr float kCarelessAtStart = 0.002f;
-    static constexpr float kTiredAfter = 150;
+    static constexpr float kTiredAfter = 130;
     static constexpr float kCarelessTired = 1.6e-5f;
     static constexpr float kCarelessOnceSaved = 0.15f;
     // Seconds from the scene's start to the run's start, and from the game-over panel to restart.
