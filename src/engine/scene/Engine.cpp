@@ -141,19 +141,22 @@ void Engine::RunStartsAndUpdates() {
     }
     // Those started just now update in this frame too.
     RefreshTicking();
-    RunUpdating(&Component::hasUpdate_, &Component::Update);
+    RunUpdating<false>();
 }
 
-void Engine::RunLateUpdates() { RunUpdating(&Component::hasLateUpdate_, &Component::LateUpdate); }
+void Engine::RunLateUpdates() { RunUpdating<true>(); }
 
-void Engine::RunUpdating(bool Component::*has, void (Component::*hook)()) {
+template <bool Late>
+void Engine::RunUpdating() {
     const std::size_t updating = updating_.size();
     for (std::size_t i = 0; i < updating; ++i) {
         Component* c = updating_[i];
-        if (c && c->*has && Runs(c)) {
-            (c->*hook)();
-            if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
-        }
+        if (!c || !(Late ? c->hasLateUpdate_ : c->hasUpdate_) || !Runs(c)) continue;
+        if constexpr (Late)
+            c->LateUpdate();
+        else
+            c->Update();
+        if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
     }
 }
 

@@ -157,8 +157,9 @@ private:
     void RefreshTicking();
     void RunRoutines();
     void RunLateUpdates();
-    // Calls `hook` of the updating components that have it (`has`).
-    void RunUpdating(bool Component::*has, void (Component::*hook)());
+    // Calls Update (or LateUpdate) of the updating components that have it.
+    template <bool Late>
+    void RunUpdating();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void WakeObject(GameObject* object);
