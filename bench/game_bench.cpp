@@ -111,7 +111,7 @@ void BM_HeadlessRun(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = gameSeconds * double(state.iterations()) / wall;
     fs::remove_all(dir);
 }
-BENCHMARK(BM_HeadlessRun)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessRun)->Arg(600)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // What a run's end saves: the new best distance and the run's coins added to the diamonds,
 // each a committed write of the store file through the game's own setters.

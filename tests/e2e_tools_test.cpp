@@ -101,7 +101,8 @@ std::vector<Line> Autoplay(std::uint64_t seed, double seconds, std::unique_ptr<F
 }  // namespace
 
 TEST(ToolsEndToEnd, AutoplayedRunsEndInDeathWithTheirCause) {
-    std::vector<Line> trace = Autoplay(3, 120);
+    // The autoplay rarely errs early in a run; by six minutes it has.
+    std::vector<Line> trace = Autoplay(3, 360);
     int deaths = 0, pickups = 0, errors = 0;
     std::string lastState, lastScore;
     std::set<std::string> pickupAt;  // frame and tag: each pickup is traced once

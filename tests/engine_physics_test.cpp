@@ -161,6 +161,34 @@ TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet
     }
 }
 
+// A collider resting far off on the moving building is left out of steps from what it kept;
+// when it is moved on the building, or grows, or its piece is hung elsewhere, what it kept no
+// longer holds and it is met at once.
+TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
+    enum class Change { Moved, Grown, PieceMoved, Rehung };
+    for (Change change : {Change::Moved, Change::Grown, Change::PieceMoved, Change::Rehung}) {
+        SCOPED_TRACE(int(change));
+        Journal j;
+        Engine e;
+        GameObject* building = MakeRisingBuilding(e, j, 0.5f, 0.5f);
+        GameObject* piece = e.CreateObject("piece", building->transform());
+        piece->transform()->SetLocalPosition({0, -30, 0});
+        GameObject* coin = MakeBox(e, "coin", {}, {0.3f, 0.3f, 0.3f}, true, piece->transform(), "Gold1");
+        coin->transform()->SetLocalPosition({});
+        GameObject* elsewhere = e.CreateObject("elsewhere", building->transform());
+        RunFor(e, 1, 1.0f / 50);
+        ASSERT_TRUE(j.lines.empty());
+        switch (change) {
+            case Change::Moved: coin->transform()->SetLocalPosition({0, 29.5f, 0}); break;
+            case Change::Grown: coin->GetComponent<BoxCollider>()->size = {1, 61, 1}; break;
+            case Change::PieceMoved: piece->transform()->SetLocalPosition({0, -0.5f, 0}); break;
+            case Change::Rehung: coin->transform()->SetParent(elsewhere->transform(), false); break;
+        }
+        RunFor(e, 0.1f, 1.0f / 50);
+        EXPECT_EQ(j.Count("Player:enter:coin/Gold1"), 1);
+    }
+}
+
 TEST(PhysicsTriggers, BroadPhaseFindsEveryCoinOfARowAmongMany) {
     Journal j;
     Engine e;

@@ -75,7 +75,7 @@ struct Census {
 
 Census Count(const Engine& e) { return {e.ObjectCount(), e.LiveComponentCount(), e.RoutineCount()}; }
 
-// Samples the world every game second: the most it held in the early minutes, the most in the
+// Samples the world every game second: the most it held in the first half, the most in the
 // last minute, and resident memory after the first minute and at the end.
 class Watcher final : public FrameDriver {
 public:
@@ -115,8 +115,9 @@ public:
         if (t < next_) return;
         next_ = t + 1;
         Census now = Count(e);
-        // The first minutes see starts, deaths and reloads; the last minute must hold no more.
-        if (t <= std::min(end_ / 2, 300.0)) early.Max(now);
+        // The first half sees starts, deaths, reloads and runs as deep as the player gets (a deeper
+        // face holds more pieces); the last minute must hold no more.
+        if (t <= end_ / 2) early.Max(now);
         if (t >= end_ - 60) late.Max(now);
         if (rssAfterFirstMinute == 0 && t >= 60) rssAfterFirstMinute = ResidentBytes();
         rssAtEnd = ResidentBytes();
@@ -202,8 +203,8 @@ void ExpectFlat(const SoakResult& r, std::uint64_t seed, double minutes) {
             EXPECT_LE(late, early * slack + 8) << what << " at the start of a run grow from " << early << " to " << late;
         }
     }
-    // The world fills up over the first minutes of a run; only a long soak can compare its last
-    // minute with them. A few objects of slack for a group laid or an effect playing at a sample.
+    // The world fills up as a run goes deeper; only a long soak can compare its last minute with
+    // the first half's. A few objects of slack for a group laid or an effect playing at a sample.
     if (minutes >= kLongMinutes) {
         EXPECT_LE(r.late.objects, r.early.objects + r.early.objects / 20 + 8);
         EXPECT_LE(r.late.components, r.early.components + r.early.components / 20 + 8);

@@ -2,30 +2,94 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <string_view>
 
 #include "app/AppOptions.h"
 #include "app/ClickTarget.h"
 #include "app/FrameClock.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "engine/time/Time.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
 #include "player/PlayerController1.h"
+#include "scenes/PathTemplates.h"
 #include "scenes/Scenes.h"
+#include "world/GeneratePath.h"
 #include "world/RoadItem.h"
 
 namespace vantrell {
 
 namespace {
 constexpr Vector2 kCanvasCentre{AppOptions::kCanvasWidth / 2.0f, AppOptions::kCanvasHeight / 2.0f};
-// Only segments this far around the character are looked at for thorns.
-constexpr float kSegmentWindowBelow = 25;
-constexpr float kSegmentWindowAbove = 15;
-
 // How often a button that is not there yet is looked for again.
 constexpr double kLookAgainSeconds = 0.5;
+
+// Segments whose root stands this far around the character are looked at (a column of pieces
+// reaches some 15 below its segment's root), and the pieces on them from this far below the
+// character, more than two swings of travel, to just above it.
+constexpr float kSegmentBelow = 32;
+constexpr float kSegmentAbove = 8;
+constexpr float kPieceBelow = 12;
+constexpr float kPieceAbove = 2;
+
+// The face's pieces as the scene builds them, half extents in world units. A thorn spins about
+// its own up axis, so across and in depth it reaches as far as its box's half diagonal.
+constexpr float kScale = pathscene::kCombinationScale;
+const float kThornHalfHeight = pathscene::kThornSize.y * kScale / 2;
+const float kThornHalfSpan = std::hypot(pathscene::kThornSize.x, pathscene::kThornSize.z) * kScale / 2;
+constexpr float kGold2Half = pathscene::kGold2Size.x * kScale / 2;
+constexpr float kPickupHalfWidth = pathscene::kPickupSize.x * kScale / 2;
+constexpr float kPickupHalfDepth = pathscene::kPickupSize.z * kScale / 2;
+// A Gold2 block met off its front pays out once the world has carried it this far above.
+constexpr float kGold2Payout = 1.4f;
+
+constexpr float kPhysicsStep = float(Time::kFixedDeltaTime);
+// Frames a foreseen swing runs at most (a bounce swing lasts some 90).
+constexpr int kSwingCap = 150;
+constexpr int kNever = 1 << 20;
+// Worth of a plan that meets a thorn with no heart: far below anything else, the later the
+// better.
+constexpr float kDeath = -1000;
+// What a swing may travel beyond the same swing with nothing in the way, after a kick off a
+// Gold2 block or a bounce.
+constexpr float kTravelSlack = 0.5f;
+// Back near the wall: within this of it, having been twice as far.
+constexpr float kNearWall = 0.3f;
+// A plan under way is played on while what it foresaw is seen within these.
+constexpr float kExpectZ = 0.015f, kExpectVz = 0.08f, kExpectSpeed = 0.05f;
+
+// Fixed steps the physics runs in the frame that starts at `at`, from an accumulator started
+// with the clock: what is assumed until the steps of a few frames have been seen.
+int PhysicsSteps(double at, float dt) {
+    constexpr double kEps = 1e-6;
+    return int(std::floor((at + double(dt)) / Time::kFixedDeltaTime + kEps) -
+               std::floor(at / Time::kFixedDeltaTime + kEps));
+}
+
+// The part of the straight move from z0 to z1 that lies beyond `from`, as the fractions
+// [u0, u1] of the move; false when none of it does.
+bool Beyond(float z0, float z1, float from, float& u0, float& u1) {
+    const bool in0 = z0 > from, in1 = z1 > from;
+    if (!in0 && !in1) return false;
+    u0 = 0, u1 = 1;
+    if (in0 != in1) (in1 ? u0 : u1) = (from - z0) / (z1 - z0);
+    return true;
+}
+
+// The least |y| over the fractions [u0, u1] of a straight move from y0 to y1.
+float Closest(float y0, float y1, float u0, float u1) {
+    const float a = y0 + (y1 - y0) * u0, b = y0 + (y1 - y0) * u1;
+    if ((a <= 0) != (b <= 0)) return 0;
+    return std::min(std::abs(a), std::abs(b));
+}
+
+bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
 }  // namespace
 
 bool Autoplay::Button::Visible(Engine& engine, double now) {
@@ -44,7 +108,14 @@ bool Autoplay::Button::Visible(Engine& engine, double now) {
 bool Autoplay::Button::PanelOpen() const { return panelObj && panelObj->activeInHierarchy(); }
 
 // Mixed so its draws do not repeat the shared generator's, which the same seed starts.
-Autoplay::Autoplay(std::uint64_t seed) : rng_(seed ^ 0x9E3779B97F4A7C15ull) {}
+Autoplay::Autoplay(std::uint64_t seed, bool mistakes) : rng_(seed ^ 0x9E3779B97F4A7C15ull), mistakes_(mistakes) {
+    seen_.reserve(kMaxPieces);
+    stack_.reserve(64);
+    candidates_.reserve(kReleaseFrames / kReleaseStep + 3);
+    order_.reserve(kReleaseFrames / kReleaseStep + 3);
+    plan_.reserve(2 * kSwingCap + kTailFrames);
+    scratch_.reserve(kSwingCap + kTailFrames);
+}
 
 void Autoplay::BeforeFrame(Engine& engine) {
     if (releasePending_) {
@@ -59,7 +130,15 @@ void Autoplay::BeforeFrame(Engine& engine) {
         world_ = gc;
         worldSeenAt_ = now;
         startedThisWorld_ = false;
-        wallZ_ = -1e9f;
+        runStartedAt_ = -1;
+        wallSeen_ = false;
+        nextFreeKey_ = {};
+        lastFrame_ = -1;
+        kickSeenAt_ = -1;
+        stepRingCount_ = 0;
+        shieldSince_ = invincibleSince_ = -1;
+        planFrame_ = -1;
+        careless_ = false;
         if (held_) Release(engine);
     }
     if (DriveScreens(engine, now)) return;
@@ -83,8 +162,10 @@ void Autoplay::BeforeFrame(Engine& engine) {
     }
     if (gc->GameState() != 1) {
         if (held_) Release(engine);
+        runStartedAt_ = -1;
         return;
     }
+    if (runStartedAt_ < 0) runStartedAt_ = now;
     DriveRun(engine, now);
 }
 
@@ -113,6 +194,8 @@ bool Autoplay::DriveScreens(Engine& engine, double now) {
     return false;
 }
 
+// ---------------------------------------------------------------- the run
+
 void Autoplay::DriveRun(Engine& engine, double now) {
     PlayerController1* player = PlayerController1::Instance();
     BuildMove* world = BuildMove::Instance();
@@ -121,81 +204,668 @@ void Autoplay::DriveRun(Engine& engine, double now) {
         if (!held_) Press(engine);
         return;
     }
-    if (now >= nextRedraw_) {
-        nextRedraw_ = now + kRedrawSeconds;
-        misjudge_ = rng_.Range(kMisjudgeMin, kMisjudgeMax);
-        attentive_ = rng_.Value() >= kInattention;
+    const long frame = engine.time().frameCount();
+    const Vector3 me = player->transform()->position();
+    rules_.dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : 1.0f / 60;
+    rules_.cruise = world->moveSpeed;
+    rules_.ramp = world->speedOffset_add_common;
+    Learn(*player, me, body->velocity.z, frame, now, engine.physics().stepCount());
+    // Boost and portal carry the world whatever the finger does, and nothing on the face harms.
+    bool want = true;
+    if (world->isAccelerating || world->isPortalDoos || player->isInAcceleState || player->isInPortalDoorState ||
+        body->isKinematic || careless_) {
+        planFrame_ = -1;
+    } else {
+        Look(*player, me);
+        want = Choose(Start(*player, *world, frame, now), frame);
     }
-    Vector3 me = player->transform()->position();
-    // The character never goes past the wall, so the nearest it has been is where it touches.
-    wallZ_ = std::max(wallZ_, me.z);
-    float vz = body->velocity.z;  // the wall lies on the character's +z side
-    // The pull's acceleration, learnt from the swing itself.
-    if (vz > kReturning && lastVz_ > kReturning && now > lastAt_)
-        pull_ = std::clamp(0.8f * pull_ + 0.2f * float((vz - lastVz_) / (now - lastAt_)), 1.0f, 200.0f);
-    lastVz_ = vz;
-    lastAt_ = now;
-    bool lift = false;
-    if (attentive_ && vz > kReturning) {
-        // When the character will be within a thorn's reach of the wall, and when it touches it.
-        float d = std::max(0.0f, wallZ_ - me.z);
-        auto timeTo = [&](float distance) { return (-vz + std::sqrt(vz * vz + 2 * pull_ * distance)) / pull_; };
-        float reach = timeTo(std::max(0.0f, d - kReach));
-        float touch = timeTo(d);
-        float speed = world->CurrentSpeed();
-        auto met = [&](float from, float to) {
-            for (float y : ThornHeights(me))
-                if (y + to > me.y - kBand - misjudge_ && y + from < me.y + kBand + misjudge_) return true;
-            return false;
-        };
-        bool metHeld = met(HeldTravel(speed, world->moveSpeed, reach), HeldTravel(speed, world->moveSpeed, touch));
-        bool metBraked = met(BrakedTravel(speed, reach), BrakedTravel(speed, touch));
-        // Lifting only helps when the stop leaves the thorn short of the character.
-        lift = metHeld && !metBraked;
+    if (want && !held_) Press(engine);
+    if (!want && held_) Release(engine);
+}
+
+void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long frame, double now, long physicsSteps) {
+    Rules& r = rules_;
+    const bool consecutive = lastFrame_ >= 0 && frame == lastFrame_ + 1;
+    int steps = -1;
+    if (consecutive && lastStepCount_ >= 0) {
+        steps = int(physicsSteps - lastStepCount_);
+        stepRing_[std::size_t(stepRingAt_)] = steps;
+        stepRingAt_ = (stepRingAt_ + 1) % kStepPattern;
+        stepRingCount_ = std::min(stepRingCount_ + 1, kStepPattern);
+    } else {
+        stepRingCount_ = 0;
     }
-    if (lift && held_) Release(engine);
-    if (!lift && !held_) Press(engine);
-}
-
-float Autoplay::HeldTravel(float speed, float cruise, float t) {
-    // The run ramps up at twice the cruising speed per second until it cruises.
-    float ramp = 2 * cruise;
-    float tr = std::clamp((cruise - speed) / ramp, 0.0f, t);
-    return speed * tr + 0.5f * ramp * tr * tr + cruise * (t - tr);
-}
-
-float Autoplay::BrakedTravel(float speed, float t) {
-    // A lift brakes at four times the cruising ramp's speed per second, 20 by default.
-    constexpr float kBrake = 20;
-    float ts = std::min(t, speed / kBrake);
-    return speed * ts - 0.5f * kBrake * ts * ts;
-}
-
-std::vector<float> Autoplay::ThornHeights(Vector3 me) const {
-    std::vector<float> out;
-    BuildMove* world = BuildMove::Instance();
-    for (Transform* segment : world->transform()->children()) {
-        auto* road = segment->gameObject()->GetComponent<RoadItem>();
-        if (!road || road->obstacle_lst.empty()) continue;
-        float dy = segment->position().y - me.y;
-        if (dy < -kSegmentWindowBelow || dy > kSegmentWindowAbove) continue;
-        std::vector<Transform*> stack;
-        for (auto& combination : road->obstacle_lst)
-            if (combination) stack.push_back(combination->transform());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            GameObject* o = t->gameObject();
-            if (!o->activeInHierarchy()) continue;
-            if (o->CompareTag("Thorn")) {
-                Vector3 p = t->position();
-                if (std::abs(p.x - me.x) <= kReachSide && p.y < me.y + kLookAbove && p.y > me.y - kLookBelow)
-                    out.push_back(p.y);
-            }
-            for (Transform* c : t->children()) stack.push_back(c);
+    lastStepCount_ = physicsSteps;
+    if (!wallSeen_) {
+        // Once a run: the character's box, the jump limit's, the rope.
+        wallSeen_ = true;
+        r.wallZ = me.z;
+        if (auto* box = player.gameObject()->GetComponent<BoxCollider>()) {
+            r.halfWidth = box->size.x / 2;
+            r.halfHeight = box->size.y / 2;
+            r.halfDepth = box->size.z / 2;
+        }
+        float limitHalf = 0.5f;
+        if (Transform* limit = player.limitTrans.get())
+            if (auto* box = limit->gameObject()->GetComponent<BoxCollider>()) limitHalf = box->size.z / 2;
+        r.limitOffset = limitHalf + r.halfDepth;
+        r.homeLimitZ = player.oriVec_LimitTrans.z + r.limitOffset;
+        rope_ = player.gameObject()->GetComponent<FixedJoint>();
+        if (!fitStarted_) {
+            // Until swings are seen: the constant force, and a guess at the rope's share, as a
+            // few observations' worth.
+            fitStarted_ = true;
+            float pull = 12;
+            if (const ConstantForce* f = player.playerConstance.get())
+                pull = f->force.z / std::max(player.rigi ? player.rigi->mass : 1.0f, 0.01f);
+            for (float x : {0.5f, 1.5f, 2.5f, 4.0f})
+                for (float v : {2.0f, 10.0f, 18.0f}) FitPull(x, v, pull + 0.66f * x + 0.0045f * x * v * v, 0.3);
         }
     }
-    return out;
+    r.wallZ = std::max(r.wallZ, me.z);
+    r.kickSpeed = player.popSpeed;
+    r.bounceSpeed = player.popSpeed_pop;
+    r.popCalNum = player.popCalNum;
+    r.limitMove = player.limitMoveDis;
+    r.heartsWanted = player.totalGetHeartNum < player.reviveHeartNum;
+
+    // The pull, learnt from free swinging between two frames: away from the wall, not stopped
+    // by the limit, not kicked, not carried by a boost.
+    const float dz = r.wallZ - me.z;
+    const bool carried = player.isInAcceleState || player.isInPortalDoorState || !player.rigi || player.rigi->isKinematic;
+    const bool canMove = player.IsCanMove();
+    if (steps > 0 && !carried && !lastCarried_ && canMove && lastCanMove_ && dz > 0.05f && r.wallZ - lastZ_ > 0.05f) {
+        const float dv = vz - lastVz_;
+        if (std::abs(dv) < 0.6f * float(steps))
+            FitPull(0.5f * (dz + r.wallZ - lastZ_), 0.5f * (vz + lastVz_), dv / (float(steps) * kPhysicsStep), 1);
+    }
+    // The rope the character hangs from, and so how it rises as it swings.
+    r.rope = false;
+    if (const FixedJoint* joint = rope_.get())
+        if (const Rigidbody* anchor = joint->connectedBody.get(); anchor && joint->isTied()) {
+            const Vector3 at = anchor->transform()->position();
+            r.rope = true;
+            r.anchorY = at.y;
+            r.anchorZ = at.z;
+            r.ropeLength = joint->length();
+            const float across = r.wallZ - r.anchorZ;
+            r.wallBelow = std::sqrt(std::max(0.0f, r.ropeLength * r.ropeLength - across * across));
+        }
+    yWall_ = me.y - r.Lift(me.z);
+
+    // The kick: its length in frames, from the frame the character stopped being free to move
+    // to the frame it was again, learnt from kicks off the wall.
+    if (!canMove && lastCanMove_) {
+        kickSeenAt_ = frame;
+        kickFromWall_ = dz < 0.05f;
+        planFrame_ = -1;  // the next swing is planned afresh
+        careless_ = false;
+    }
+    if (canMove && !lastCanMove_) {
+        if (kickFromWall_ && kickSeenAt_ >= 0) {
+            const long length = frame - kickSeenAt_;
+            if (length >= 5 && length <= 120) r.kickFrames = int(length);
+        }
+        // A new swing: now and then it is played without looking, more often as the run wears
+        // on, and much more often once a heart has saved the character and none is left.
+        const float tired = float(std::max(0.0, (runStartedAt_ >= 0 ? now - runStartedAt_ : 0) - kTiredAfter));
+        float chance = kCarelessAtStart + kCarelessTired * tired * tired;
+        if (player.totalGetHeartNum > player.currentHeartNum && player.currentHeartNum == 0) chance += kCarelessOnceSaved;
+        careless_ = rng_.Value() < chance && mistakes_;
+    }
+    lastCanMove_ = canMove;
+    lastCarried_ = carried;
+
+    // Protection: the shield lasts its time from when it was seen on, the invincibility after
+    // a tool or a revive its own.
+    if (!player.isInDunTool) {
+        shieldSince_ = -1;
+    } else if (shieldSince_ < 0) {
+        shieldSince_ = now;
+    }
+    if (!player.isToolOverInvincibleState) {
+        invincibleSince_ = -1;
+    } else if (invincibleSince_ < 0) {
+        invincibleSince_ = now;
+    }
+    constexpr double kSafeSlack = 0.1;
+    r.safeUntil = -1;
+    if (shieldSince_ >= 0) r.safeUntil = shieldSince_ + player.dunTool_time - kSafeSlack;
+    if (invincibleSince_ >= 0) r.safeUntil = std::max(r.safeUntil, invincibleSince_ + player.invincibleTime - kSafeSlack);
+
+    lastZ_ = me.z;
+    lastVz_ = vz;
+    lastFrame_ = frame;
+}
+
+void Autoplay::FitPull(float distance, float speed, float accel, double weight) {
+    const std::array<double, 3> x{1.0, double(distance), double(distance) * double(speed) * double(speed)};
+    constexpr double kKeep = 0.998;
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) fitA_[i][j] = fitA_[i][j] * kKeep + weight * x[i] * x[j];
+        fitB_[i] = fitB_[i] * kKeep + weight * x[i] * double(accel);
+    }
+    // The three normal equations by elimination; a set too near singular keeps the last fit.
+    std::array<std::array<double, 4>, 3> m{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) m[i][j] = fitA_[i][j];
+        m[i][3] = fitB_[i];
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t i = c + 1; i < 3; ++i)
+            if (std::abs(m[i][c]) > std::abs(m[pivot][c])) pivot = i;
+        if (std::abs(m[pivot][c]) < 1e-9) return;
+        std::swap(m[c], m[pivot]);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (i == c) continue;
+            const double f = m[i][c] / m[c][c];
+            for (std::size_t j = c; j < 4; ++j) m[i][j] -= f * m[c][j];
+        }
+    }
+    for (std::size_t i = 0; i < 3; ++i) rules_.pull[i] = float(m[i][3] / m[i][i]);
+}
+
+void Autoplay::Look(const PlayerController1& player, Vector3 me) {
+    seen_.clear();
+    GeneratePath* path = GeneratePath::Instance();
+    if (!path) return;
+    // The segments run from the oldest, highest, downwards: the first near enough is searched
+    // for by halves.
+    const auto& roads = path->roadList;
+    auto above = [&](const Ref<RoadItem>& ref) {
+        const RoadItem* road = ref.get();
+        return !road || road->transform()->position().y - me.y > kSegmentAbove;
+    };
+    for (auto it = std::partition_point(roads.begin(), roads.end(), above); it != roads.end(); ++it) {
+        RoadItem* road = it->get();
+        if (!road || road->obstacle_lst.empty()) continue;
+        if (road->transform()->position().y - me.y < -kSegmentBelow) break;
+        stack_.clear();
+        for (const Ref<GameObject>& combination : road->obstacle_lst)
+            if (GameObject* c = combination.get()) stack_.push_back(c->transform());
+        while (!stack_.empty()) {
+            Transform* t = stack_.back();
+            stack_.pop_back();
+            GameObject* o = t->gameObject();
+            if (!o->activeInHierarchy()) continue;
+            for (Transform* c : t->children()) stack_.push_back(c);
+            if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
+            Piece kind;
+            if (TagIs(o, "Thorn")) {
+                kind = Piece::Thorn;
+            } else if (TagIs(o, "Gold2")) {
+                kind = Piece::Gold2;
+            } else if (TagIs(o, "Life")) {
+                kind = Piece::Heart;
+            } else if (TagIs(o, "Tool_acce")) {
+                kind = Piece::Boost;
+            } else if (TagIs(o, "Tool_Dun")) {
+                kind = Piece::Shield;
+            } else if (TagIs(o, "Tool_Magnet")) {
+                kind = Piece::Magnet;
+            } else if (TagIs(o, "Tool_Pop")) {
+                kind = Piece::Bounce;
+            } else if (TagIs(o, "Tool_Bomb")) {
+                kind = Piece::Bomb;
+            } else if (TagIs(o, "Tool_portal")) {
+                kind = Piece::Portal;
+            } else {
+                continue;
+            }
+            const Vector3 p = t->position();
+            const float y = p.y - yWall_;
+            if (y < -kPieceBelow || y > kPieceAbove) continue;
+            const float across = kind == Piece::Thorn ? kThornHalfSpan : kind == Piece::Gold2 ? kGold2Half : kPickupHalfWidth;
+            if (std::abs(p.x - me.x) > across + rules_.halfWidth) continue;
+            if (kind != Piece::Thorn && kind != Piece::Gold2) {
+                // A pickup taken stays in the world a while with its box switched off; the heart
+                // taken last keeps its box but counts no more, and a tool already on is worth
+                // nothing more.
+                if (kind == Piece::Heart && (!rules_.heartsWanted || o == player.lastTouchHeart.get())) continue;
+                if ((kind == Piece::Shield && player.isInDunTool) || (kind == Piece::Magnet && player.isInMagnetTool))
+                    continue;
+                const auto* box = o->GetComponent<BoxCollider>();
+                if (!box || !box->enabled()) continue;
+            }
+            if (int(seen_.size()) >= kMaxPieces) continue;
+            seen_.push_back({kind, y, p.z});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- foresight
+
+float Autoplay::Rules::Lift(float z) const {
+    if (!rope) return 0;
+    const float across = z - anchorZ;
+    return wallBelow - std::sqrt(std::max(0.0f, ropeLength * ropeLength - across * across));
+}
+
+Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const {
+    Sim s;
+    s.at = now;
+    s.z = player.transform()->position().z;
+    s.vz = player.rigi ? player.rigi->velocity.z : 0;
+    s.stepZ = s.z;
+    s.stepLift = rules_.Lift(s.z);
+    s.canMove = player.isCanMove;
+    s.canCollide = player.isCanCollsionBuilding;
+    s.canApply = player.isCanApplyForce;
+    s.canPlayPop = player.isCanPlayPopAni;
+    s.atWall = s.z >= rules_.wallZ - 1e-3f;
+    if (!s.canMove) {
+        // The kick seen first before frame kickSeenAt_ began in the frame before it.
+        s.kickEnd = kickSeenAt_ >= 0 ? int(std::max(0L, kickSeenAt_ - 1 + rules_.kickFrames - frame)) : rules_.kickFrames;
+    }
+    s.bounce = player.isInTool_Pop;
+    s.popLeft = player.popCalNum - player.currentPopNum;
+    s.limitZ = player.limitTrans ? player.limitTrans->position().z + rules_.limitOffset : rules_.homeLimitZ;
+    s.inLimit = s.z <= s.limitZ;
+    s.speed = world.currentSpeed;
+    s.moving = world.isNeedMove;
+    s.adding = world.isNeedAddSpeed;
+    s.braking = world.isNeedMinusSpeed;
+    s.down = held_;
+    s.hearts = player.currentHeartNum;
+    s.safeUntil = rules_.safeUntil;
+    for (const Seen& p : seen_) s.pieces[std::size_t(s.pieceCount++)] = {p.kind, true, false, false, p.y, p.z};
+    return s;
+}
+
+int Autoplay::StepsAhead(const Sim& s) const {
+    if (stepRingCount_ < kStepPattern) return PhysicsSteps(s.at, rules_.dt);
+    return stepRing_[std::size_t((stepRingAt_ + s.frame) % kStepPattern)];
+}
+
+void Autoplay::StepFrame(Sim& s, bool want) const {
+    const Rules& r = rules_;
+    const bool pressed = want && !s.down;
+    const bool released = !want && s.down;
+    s.down = want;
+    // A kick: the velocity halves, and unless one is under way the world stops for the jump.
+    auto addForce = [&] {
+        s.vz *= 0.5f;
+        if (!s.canApply) return;
+        s.canApply = false;
+        if (s.canPlayPop) {
+            s.kickEnd = int(s.frame) + r.kickFrames;
+            s.canPlayPop = false;
+        }
+        s.speed = 0;
+        s.moving = false;
+        s.canMove = false;
+    };
+    const int steps = StepsAhead(s);
+    for (int i = 0; i < steps && !s.dead; ++i) {
+        if (!s.atWall || s.vz < 0) {
+            const float dz = r.wallZ - s.z;
+            s.vz += (r.pull[0] + dz * (r.pull[1] + r.pull[2] * s.vz * s.vz)) * kPhysicsStep;
+            s.z += s.vz * kPhysicsStep;
+        }
+        if (s.z >= r.wallZ) {
+            s.z = r.wallZ;
+            if (s.vz > 0) s.vz = 0;
+            if (!s.atWall) {
+                s.atWall = true;
+                if (s.canCollide) {
+                    s.canCollide = false;
+                    addForce();
+                }
+            }
+        } else if (s.atWall) {
+            s.atWall = false;
+            s.canApply = true;  // leaving the wall re-arms the kick
+        }
+        if (s.z <= s.limitZ) {
+            if (!s.inLimit) s.vz = 0;
+            s.inLimit = true;
+        } else {
+            s.inLimit = false;
+        }
+        const float lift = r.Lift(s.z);
+        const float stepLift = s.stepLift;
+        const bool safe = s.at < s.safeUntil;
+        const float front = s.z + r.halfDepth;
+        for (int k = 0; k < s.pieceCount; ++k) {
+            SimPiece& p = s.pieces[std::size_t(k)];
+            if (!p.alive) continue;
+            // Triggers are met along the straight move since the last step, as the physics
+            // sweeps them.
+            const float y0 = p.y + s.stepTravel - stepLift, y1 = p.y + s.travel - lift;
+            float u0 = 0, u1 = 0;
+            switch (p.kind) {
+                case Piece::Thorn: {
+                    // Touching it is deadly; within the margin of it, in height or in depth,
+                    // nearly as bad; closer than comfortable a small regret.
+                    const float band = r.halfHeight + kThornHalfHeight;
+                    const float reach = p.z - kThornHalfSpan - r.halfDepth;
+                    const float far = band + kComfort;
+                    if ((y0 > far && y1 > far) || (y0 < -far && y1 < -far) ||
+                        !Beyond(s.stepZ, s.z, reach - kReachMargin, u0, u1)) {
+                        p.touching = false;
+                        break;
+                    }
+                    const float near = Closest(y0, y1, u0, u1) - band;
+                    const bool touches = Beyond(s.stepZ, s.z, reach, u0, u1) && Closest(y0, y1, u0, u1) < band;
+                    if (!safe && touches && !p.touching) {
+                        if (s.hearts > 0) {
+                            s.hearts -= 1;
+                            s.gain -= kHeartSpendCost;
+                            s.bounce = false;
+                            p.alive = false;
+                        } else {
+                            s.dead = true;
+                        }
+                    } else if (!safe && !touches && near < kComfort) {
+                        const float regret = near < kThornMargin
+                                                 ? kMarginCost * (1 - std::max(near, 0.0f) / kThornMargin) + kComfortCost
+                                                 : kComfortCost * (kComfort - near) / (kComfort - kThornMargin);
+                        s.regret = std::max(s.regret, regret);
+                    }
+                    p.touching = touches;
+                    break;
+                }
+                case Piece::Gold2: {
+                    // Solid: met at a step, not swept.
+                    const bool overlap = std::abs(y1) < r.halfHeight + kGold2Half && front > p.z - kGold2Half;
+                    if (overlap && !p.touching) {
+                        p.touching = true;
+                        if (s.z >= p.z) {
+                            // Met from the front: it breaks and pushes the character back.
+                            p.alive = false;
+                            s.vz = -r.kickSpeed * 0.5f;
+                            s.atWall = false;
+                        } else {
+                            // Otherwise the character kicks off it as off the wall.
+                            p.pending = true;
+                            addForce();
+                        }
+                    } else if (!overlap) {
+                        p.touching = false;
+                    }
+                    if (p.alive && p.touching && front > p.z - kGold2Half) {
+                        s.z = p.z - kGold2Half - r.halfDepth;
+                        if (s.vz > 0) s.vz = 0;
+                    }
+                    if (p.pending && y1 > kGold2Payout) p.alive = false;
+                    break;
+                }
+                default: {
+                    if (!Beyond(s.stepZ, s.z, p.z - kPickupHalfDepth - r.halfDepth, u0, u1) ||
+                        Closest(y0, y1, u0, u1) >= r.halfHeight + kPickupHalfWidth)
+                        break;
+                    p.alive = false;
+                    if (p.kind == Piece::Heart && !r.heartsWanted) break;
+                    s.gain += Worth(p.kind);
+                    if (p.kind == Piece::Heart) {
+                        s.hearts += 1;
+                    } else if (p.kind == Piece::Boost || p.kind == Piece::Portal || p.kind == Piece::Shield) {
+                        // Carried, or shielded, past whatever follows.
+                        s.safeUntil = 1e18;
+                    } else if (p.kind == Piece::Bounce) {
+                        if (!s.bounce) s.popLeft = r.popCalNum;
+                        s.bounce = true;
+                        s.limitZ -= r.limitMove;
+                    }
+                    break;
+                }
+            }
+        }
+        s.stepZ = s.z;
+        s.stepLift = lift;
+        s.stepTravel = s.travel;
+    }
+    // The world mover, then the finger's input, then the kick's animation, in the frame's order.
+    if (s.moving) {
+        if (s.adding) {
+            s.speed += r.ramp * r.dt;
+            if (s.speed >= r.cruise) {
+                s.speed = r.cruise;
+                s.adding = false;
+            }
+        }
+        if (s.braking) {
+            s.speed -= 2 * r.ramp * r.dt;
+            if (s.speed <= 0) {
+                s.speed = 0;
+                s.moving = false;
+                s.braking = false;
+            }
+        }
+        s.travel += s.speed * r.dt;
+    }
+    // The press frame itself forwards nothing; a lift brakes at once.
+    if (released) {
+        s.adding = false;
+        s.braking = true;
+    } else if (want && !pressed && s.canMove) {
+        s.moving = true;
+        s.adding = true;
+        s.braking = false;
+    }
+    if (s.kickEnd == int(s.frame)) {
+        s.kickEnd = -1;
+        s.vz = -(s.bounce ? r.bounceSpeed : r.kickSpeed);
+        if (s.bounce && --s.popLeft <= 0) {
+            s.bounce = false;
+            s.limitZ = r.homeLimitZ;
+        }
+        s.canPlayPop = s.canCollide = s.canApply = s.canMove = true;
+    }
+    s.frame += 1;
+    s.at += double(r.dt);
+}
+
+bool Autoplay::RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::vector<Expect>* record,
+                        long stopAt) const {
+    // One swing: the finger held until `releaseAt` frames in, and again through the kick that
+    // ends the swing, ready for the next; the swing ends with that kick (and, for the last one
+    // foreseen, a few frames more while the character leaves the wall). With `stopAt` it stops
+    // before that frame, to be taken on from there.
+    while (!s.dead && s.frame - w.first < kSwingCap && s.frame != stopAt) {
+        const bool kicking = s.kickEnd >= 0;
+        const bool want = (kicking && w.kicked) || s.frame - w.first < releaseAt;
+        if (kicking && s.atWall && !s.moving && s.vz == 0 && s.down == want && s.kickEnd > s.frame + 1) {
+            // Kicking off the wall with the world standing, nothing moves until the kick's last
+            // frame.
+            long skip = s.kickEnd - s.frame - 1;
+            if (stopAt >= 0) skip = std::min(skip, stopAt - s.frame);
+            if (record) record->insert(record->end(), std::size_t(skip), Expect{s.z, s.vz, s.speed, s.travel, s.canMove, want});
+            s.frame += skip;
+            s.at += double(rules_.dt) * double(skip);
+            continue;
+        }
+        if (record) record->push_back({s.z, s.vz, s.speed, s.travel, s.canMove, want});
+        StepFrame(s, want);
+        if (!kicking && s.kickEnd >= 0) w.kicked = true;
+        if (w.kicked && s.kickEnd < 0 && (toKickEnd || --w.tail <= 0)) return true;
+    }
+    return s.dead || s.frame - w.first >= kSwingCap;
+}
+
+float Autoplay::NextSwingWorth(const Sim& end, float reach, int* bestRelease) const {
+    // Only what the next swing can reach counts.
+    Sim s = end;
+    Cull(s, reach);
+    // The latest lift first: when held all through meets nothing and nothing is left to take,
+    // no other way goes further; and no way goes further than it would with nothing in the way.
+    const float pickups = PickupsLeft(s);
+    float best = 2 * kDeath;
+    for (std::size_t i = kNextReleases.size(); i-- > 0;) {
+        if (s.travel + nextFree_[i] + kTravelSlack + pickups - s.regret <= best) break;
+        Sim next = s;
+        Swing w{next.frame};
+        RunSwing(next, w, kNextReleases[i], false);
+        const float worth = next.dead ? kDeath + float(next.frame) : next.travel + next.gain - next.regret;
+        if (worth > best) {
+            best = worth;
+            *bestRelease = kNextReleases[i];
+        }
+        if (i + 1 == kNextReleases.size() && pickups == 0 && !next.dead && next.regret <= s.regret) break;
+    }
+    return best;
+}
+
+void Autoplay::Cull(Sim& s, float reach) const {
+    // A piece that has passed above the character stays above it, and one further below than
+    // the world can travel is not met.
+    const float above = rules_.halfHeight + kGold2Half + kComfort;
+    const float below = reach + rules_.halfHeight + kGold2Half + kComfort;
+    int kept = 0;
+    for (int k = 0; k < s.pieceCount; ++k) {
+        const SimPiece& p = s.pieces[std::size_t(k)];
+        const float y = p.y + s.travel;
+        if (p.alive && y < above && y > -below) s.pieces[std::size_t(kept++)] = p;
+    }
+    s.pieceCount = kept;
+}
+
+float Autoplay::PickupsLeft(const Sim& s) {
+    float worth = 0;
+    for (int k = 0; k < s.pieceCount; ++k) {
+        const SimPiece& p = s.pieces[std::size_t(k)];
+        if (p.alive) worth += Worth(p.kind);
+    }
+    return worth;
+}
+
+float Autoplay::Worth(Piece kind) {
+    switch (kind) {
+        case Piece::Heart: return kHeartWorth;
+        case Piece::Boost: return kBoostWorth;
+        case Piece::Portal: return kPortalWorth;
+        case Piece::Shield: return kShieldWorth;
+        case Piece::Bounce: return kBounceWorth;
+        case Piece::Bomb: return kBombWorth;
+        case Piece::Magnet: return kMagnetWorth;
+        default: return 0;
+    }
+}
+
+bool Autoplay::Choose(const Sim& start, long frame) {
+    // Nothing in line within reach of two swings: hold on.
+    if (start.pieceCount == 0) {
+        planFrame_ = -1;
+        return true;
+    }
+    // The plan under way is played on while the swing goes as foreseen and the pieces within
+    // its reach are the ones it foresaw (a piece coming into view further below cannot change
+    // it; the plan made at the next kick will see it).
+    if (planFrame_ >= 0 && frame - planFrame_ < long(plan_.size())) {
+        const Expect& e = plan_[std::size_t(frame - planFrame_)];
+        if (std::abs(e.z - start.z) < kExpectZ && std::abs(e.vz - start.vz) < kExpectVz &&
+            std::abs(e.speed - start.speed) < kExpectSpeed && e.canMove == start.canMove &&
+            Signature(plan_.back().travel - e.travel) == planSignature_)
+            return e.want;
+    }
+    // Every way of playing this swing, to its kick: the lift at once, which keeps the world
+    // standing, and lift times on a grid fixed to the clock, so that the plan chosen a frame
+    // before is still among them.
+    const int base = start.kickEnd >= 0 ? start.kickEnd + 1 : 0;
+    const int aligned = base + (kReleaseStep - int((frame + base) % kReleaseStep)) % kReleaseStep;
+    candidates_.clear();
+    // They are all the same until they lift: the swing held is taken on frame by frame, and
+    // each way is played on from it.
+    Sim held = start;
+    Swing heldSwing{start.frame};
+    bool heldEnded = false;
+    for (int releaseAt = base; releaseAt <= base + kReleaseFrames + kReleaseStep;
+         releaseAt = releaseAt < aligned ? aligned : releaseAt + kReleaseStep) {
+        // Once the held swing has met the wall, a later lift is the same as none.
+        const int at = releaseAt > base + kReleaseFrames || heldEnded || heldSwing.kicked ? kNever : releaseAt;
+        if (at != kNever) heldEnded = RunSwing(held, heldSwing, kNever, true, nullptr, at);
+        if (at == kNever || heldEnded) {
+            // Held all through, which any later lift is too.
+            if (!heldEnded) RunSwing(held, heldSwing, kNever, true);
+            candidates_.push_back({kNever, 0, held});
+            break;
+        }
+        candidates_.push_back({at, 0, held});
+        Swing w = heldSwing;
+        RunSwing(candidates_.back().end, w, at, true);
+    }
+    // How far the next swing travels with nothing in the way, for each way of playing it, and,
+    // held all through, by the time the character is back near the wall.
+    for (const Candidate& c : candidates_) {
+        if (c.end.dead) continue;
+        // The same after every kick off the wall alike: kept while the swing starts alike.
+        const std::array<float, 6> key{c.end.z, c.end.vz, c.end.limitZ, float(c.end.bounce), float(c.end.popLeft),
+                                       float(c.end.kickEnd >= 0)};
+        if (key == nextFreeKey_) break;
+        nextFreeKey_ = key;
+        nextNear_ = 0;
+        for (std::size_t i = 0; i < kNextReleases.size(); ++i) {
+            Sim free = c.end;
+            free.pieceCount = 0;
+            Swing w{free.frame};
+            const bool held = i + 1 == kNextReleases.size();
+            if (held) scratch_.clear();
+            RunSwing(free, w, kNextReleases[i], false, held ? &scratch_ : nullptr);
+            nextFree_[i] = free.travel - c.end.travel;
+        }
+        bool away = false;
+        for (const Expect& e : scratch_) {
+            away = away || e.z < rules_.wallZ - 2 * kNearWall;
+            if (away && e.z > rules_.wallZ - kNearWall) {
+                nextNear_ = e.travel - c.end.travel;
+                break;
+            }
+        }
+        break;
+    }
+    const float nextTravel = nextFree_.back(), nearTravel = nextNear_;
+    // Then, best first, the swing after each, until no way left could beat the best found. The
+    // next swing travels no further than held all through (with some slack for a kick off a
+    // Gold2 block or a bounce), and not past a thorn below that it cannot pass before it is
+    // back near the wall; it takes at most the pickups still in view, and regrets no less.
+    const float band = rules_.halfHeight + kThornHalfHeight;
+    order_.clear();
+    for (int i = 0; i < int(candidates_.size()); ++i) {
+        Candidate& c = candidates_[std::size_t(i)];
+        float next = nextTravel + kTravelSlack;
+        for (int k = 0; k < c.end.pieceCount && !c.end.dead; ++k) {
+            const SimPiece& p = c.end.pieces[std::size_t(k)];
+            const float y = p.y + c.end.travel;
+            if (p.alive && p.kind == Piece::Thorn && y < -band && band - y > nearTravel + kTravelSlack)
+                next = std::min(next, -band - y);
+        }
+        c.bound = c.end.dead ? kDeath + float(c.end.frame) : c.end.travel + c.end.gain - c.end.regret + next + PickupsLeft(c.end);
+        order_.push_back(i);
+    }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](int a, int b) { return candidates_[std::size_t(a)].bound > candidates_[std::size_t(b)].bound; });
+    float bestWorth = 4 * kDeath;
+    int bestAt = kNever, bestNext = kNever;
+    for (int i : order_) {
+        const Candidate& c = candidates_[std::size_t(i)];
+        if (c.bound <= bestWorth) break;
+        int next = kNever;
+        const float worth = c.end.dead ? c.bound : NextSwingWorth(c.end, nextTravel + kTravelSlack, &next);
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            bestAt = c.releaseAt;
+            bestNext = next;
+        }
+    }
+    // What the plan expects frame by frame, to play it on while it holds.
+    plan_.clear();
+    Sim s = start;
+    Swing first{s.frame};
+    RunSwing(s, first, bestAt, true, &plan_);
+    Swing second{s.frame};
+    if (!s.dead) RunSwing(s, second, bestNext, false, &plan_);
+    planFrame_ = frame;
+    planSignature_ = Signature(plan_.back().travel);
+    return plan_.front().want;
+}
+
+std::uint32_t Autoplay::Signature(float reach) const {
+    const float below = reach + rules_.halfHeight + kGold2Half + kComfort;
+    std::uint32_t signature = 1;
+    for (const Seen& p : seen_)
+        if (p.y > -below) signature = signature * 31u + std::uint32_t(p.kind) + 1u;
+    return signature;
 }
 
 void Autoplay::Press(Engine& engine) {

@@ -1,11 +1,21 @@
 #pragma once
-// A simple player for headless runs: it holds the finger to descend and lifts it when, as the
-// character swings back towards the wall, a thorn close ahead would be at the character's height
-// when it arrives and braking would keep it short; on the way out it holds again, and the thorn
-// may pass while the character is away from the wall. Its judgement is off by an amount drawn
-// afresh every moment, and now and then it does not look, so some thorns are met anyway. It
-// presses the same pointer a finger does, starts runs the way the screens do, and draws from a
-// generator of its own, so the game's shared generator sees the same draws with or without it.
+// A player for headless runs, with one finger as a person plays: it holds to descend and lifts
+// to brake, through the same pointer a finger presses. Before every frame it looks at the face
+// below it (thorns, Gold2 blocks, hearts and tools in line with the character), foresees the
+// character's swing and the world's travel for this swing and the next under a set of ways to
+// hold and lift, and plays the way that goes furthest without meeting a thorn, counting the
+// hearts and tools it would take on the way. What it needs to know of the swing (the pull back
+// to the wall, the rope, how long a kick lasts, where the wall and the jump limit are) it reads
+// off the scene or learns from the swings it has seen. A plan, once chosen, is played on while
+// the swing and the face go as foreseen; it is chosen afresh at each kick, when something new
+// comes into view, or when the swing turns out otherwise.
+//
+// It is not flawless, or runs would never end: holding a heart to spare it takes a thorn rather
+// than brake for it, and now and then it plays a swing without looking, rarely early in a run,
+// more often as the run wears on, and often once a heart has saved it and none is left. It
+// starts runs the way the screens do, and draws from a generator of its own, so the game's
+// shared generator sees the same draws with or without it.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,61 +26,222 @@
 
 namespace vantrell {
 
+class BuildMove;
 class Engine;
+class FixedJoint;
 class GameController;
+class PlayerController1;
 
 class Autoplay : public FrameDriver {
 public:
-    explicit Autoplay(std::uint64_t seed);
+    // `mistakes` false gives a player that always looks (it still takes thorns with a heart to
+    // spare).
+    explicit Autoplay(std::uint64_t seed, bool mistakes = true);
 
     void BeforeFrame(Engine& engine) override;
 
-    // Thorns looked at: this far below and above the character, and to its side.
-    static constexpr float kLookBelow = 6.0f;
-    static constexpr float kLookAbove = 1.5f;
-    static constexpr float kReachSide = 0.9f;
-    // Half the height band in which a thorn meets the character (its half height and a thorn's).
-    static constexpr float kBand = 1.1f;
-    // Speed towards the wall above which the character counts as swinging back, and how far
-    // from the wall a thorn standing out of it reaches.
-    static constexpr float kReturning = 0.5f;
-    static constexpr float kReach = 0.65f;
-    // Every moment the player misjudges the band by an amount drawn from this range, and now
-    // and then does not look at all; so some thorns are met anyway.
-    static constexpr double kRedrawSeconds = 0.3;
-    static constexpr float kMisjudgeMin = -0.25f;
-    static constexpr float kMisjudgeMax = 0.15f;
-    static constexpr float kInattention = 0.01f;
+    // What the character can meet on the face, told apart by tag.
+    enum class Piece : std::uint8_t { Thorn, Gold2, Heart, Boost, Shield, Magnet, Bounce, Bomb, Portal };
+
+    // Height kept from a thorn beyond touching it, and depth beyond its reach, against what a
+    // foreseen swing may be off by. Coming closer is dear (kMarginCost metres of travel, more the
+    // closer) but not as dear as touching it, so that a plan under way that turns out a little
+    // closer than foreseen is played on rather than dropped for one that touches.
+    static constexpr float kThornMargin = 0.12f;
+    static constexpr float kReachMargin = 0.06f;
+    static constexpr float kMarginCost = 12;
+    // A thorn passed closer than this is passed with regret, up to this many metres of travel.
+    static constexpr float kComfort = 0.3f;
+    static constexpr float kComfortCost = 3;
+    // Worth of what a swing takes, in metres of travel. A heart is worth most while more can be
+    // held; the boost carries the world far; a shield and the bounce make the next swings safer
+    // and longer.
+    static constexpr float kHeartWorth = 14;
+    static constexpr float kBoostWorth = 8;
+    static constexpr float kPortalWorth = 8;
+    static constexpr float kShieldWorth = 5;
+    static constexpr float kBounceWorth = 3;
+    static constexpr float kBombWorth = 2;
+    static constexpr float kMagnetWorth = 1.5f;
+    // With a heart held a thorn costs this much, so the player takes it rather than brake hard.
+    static constexpr float kHeartSpendCost = 1.5f;
+    // Chance that a swing is played without looking: a little from the start of a run, growing
+    // with the square of the seconds the run has lasted past kTiredAfter, and a good deal more
+    // once a heart has been spent and none is left.
+    static constexpr float kCarelessAtStart = 0.002f;
+    static constexpr float kTiredAfter = 130;
+    static constexpr float kCarelessTired = 1.6e-5f;
+    static constexpr float kCarelessOnceSaved = 0.15f;
     // Seconds from the scene's start to the run's start, and from the game-over panel to restart.
     static constexpr double kStartDelay = 1.2;
     static constexpr double kRestartDelay = 1.0;
     // Until the scene loader exists the main scene is loaded here, a little after the splash would.
     static constexpr double kLoadFallback = 4.0;
 
+    // Ways of playing a swing that are tried: lift after every kReleaseStep-th frame up to
+    // kReleaseFrames, or never; for the swing after, a few lift times.
+    static constexpr int kReleaseStep = 2;
+    static constexpr int kReleaseFrames = 84;
+    static constexpr std::array<int, 9> kNextReleases{0, 8, 16, 24, 30, 36, 42, 50, 1 << 20};
+
 private:
+    // A piece in line with the character: its kind, its height above the character's height
+    // against the wall, and the world depth of its centre.
+    struct Seen {
+        Piece kind;
+        float y;
+        float z;
+    };
+    // A piece as the foresight moves it.
+    struct SimPiece {
+        Piece kind;
+        bool alive;
+        bool touching;
+        bool pending;  // a Gold2 block met off its front, paid out once carried above
+        float y;
+        float z;
+    };
+    static constexpr int kMaxPieces = 24;
+    // The swing and the world foreseen, frame by frame, in the game's own rules.
+    struct Sim {
+        long frame = 0;  // frames from now
+        double at = 0;   // game time at the start of that frame
+        float z = 0, vz = 0;
+        int kickEnd = -1;  // frame in which the kick under way ends, -1 when none
+        bool canCollide = true, canApply = true, canPlayPop = true, canMove = true;
+        bool inLimit = false, atWall = false;
+        bool bounce = false;
+        int popLeft = 0;
+        float limitZ = 0;
+        float speed = 0;
+        bool moving = false, adding = false, braking = false;
+        bool down = false;  // the finger
+        float travel = 0;
+        // Where the character and the world stood at the last physics step.
+        float stepZ = 0, stepLift = 0, stepTravel = 0;
+        int hearts = 0;
+        double safeUntil = -1;  // game time until which thorns do nothing
+        float gain = 0;         // worth of what was taken, less what thorns cost
+        float regret = 0;       // the closest call with a thorn, in metres
+        bool dead = false;
+        int pieceCount = 0;
+        std::array<SimPiece, kMaxPieces> pieces{};
+    };
+    // What the foresight needs to know of the run, read or learnt before the frame.
+    struct Rules {
+        float dt = 1.0f / 60;
+        float wallZ = 0;
+        float homeLimitZ = 0, limitOffset = 0, limitMove = 2.4f;
+        // The pull back to the wall: a constant, and the rope's share, which grows with the
+        // distance from the wall and, swinging fast, with the square of the speed.
+        std::array<float, 3> pull{12, 0.66f, 0.0045f};
+        // The rope: the character swings on a circle round its anchor, and so rises as it swings
+        // out of the anchor's plumb line.
+        bool rope = false;
+        float anchorY = 0, anchorZ = 0, ropeLength = 0;
+        float wallBelow = 0;  // how far below the anchor the character hangs against the wall
+        float kickSpeed = 10, bounceSpeed = 20;
+        int popCalNum = 4;
+        int kickFrames = 23;
+        float cruise = 5, ramp = 10;
+        float halfWidth = 0.3f, halfHeight = 0.8f, halfDepth = 0.3f;  // the character's box
+        double safeUntil = -1;
+        bool heartsWanted = true;
+        // How far the character stands above its height against the wall, at depth z.
+        float Lift(float z) const;
+    };
+    // What the plan being played expects to see before each of its frames, and does in it.
+    struct Expect {
+        float z, vz, speed, travel;
+        bool canMove, want;
+    };
+    // The ways of playing this swing, foreseen to its kick.
+    struct Candidate {
+        int releaseAt;
+        float bound;
+        Sim end;
+    };
+
     // Screens (once they exist): start button, first-game guide, restart after a death.
     bool DriveScreens(Engine& engine, double now);
     void DriveRun(Engine& engine, double now);
-    // Heights of the thorns near the character that stand in its line.
-    std::vector<float> ThornHeights(Vector3 me) const;
-    // How far the world carries the face in `t` seconds with the finger held, and lifted.
-    static float HeldTravel(float speed, float cruise, float t);
-    static float BrakedTravel(float speed, float t);
+    // What the swing has shown since the last frame: the pull, the kick's length, the wall, the
+    // protections under way; and whether the swing starting now is played without looking.
+    void Learn(const PlayerController1& player, Vector3 me, float vz, long frame, double now, long physicsSteps);
+    void FitPull(float distance, float speed, float accel, double weight);
+    // The pieces in line with the character near it, from the path generator's segments.
+    void Look(const PlayerController1& player, Vector3 me);
+    // The foresight: the state now, one frame of it, and a swing of it played one way.
+    Sim Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const;
+    int StepsAhead(const Sim& s) const;
+    void StepFrame(Sim& s, bool want) const;
+    // Where a foreseen swing stands: the frame it began, whether its closing kick has begun,
+    // and the frames still to run after that kick while the character leaves the wall.
+    static constexpr int kTailFrames = 8;
+    struct Swing {
+        long first;
+        bool kicked = false;
+        int tail = kTailFrames;
+    };
+    // Plays a swing on; true once it has ended (or the character died).
+    bool RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::vector<Expect>* record = nullptr,
+                  long stopAt = -1) const;
+    // The best the swing after `end` can do, travelling at most `reach`, and how.
+    float NextSwingWorth(const Sim& end, float reach, int* bestRelease) const;
+    // Drops the pieces that a swing travelling at most `reach` cannot meet.
+    void Cull(Sim& s, float reach) const;
+    // What the pickups still in view are worth, and what one of a kind is.
+    static float PickupsLeft(const Sim& s);
+    static float Worth(Piece kind);
+    // Whether the finger should be down in the frame about to run.
+    bool Choose(const Sim& start, long frame);
+    // Tells the pieces in view apart from others, those within `reach` of the world's travel.
+    std::uint32_t Signature(float reach) const;
     void Press(Engine& engine);
     void Release(Engine& engine);
     // A press now and the release before the next frame: a click on a widget.
     void Click(Engine& engine, Vector2 at);
 
     Random rng_;
+    bool mistakes_;
     bool held_ = false;
-    float misjudge_ = 0;
-    bool attentive_ = true;
-    float wallZ_ = -1e9f;
-    float pull_ = 12;
-    float lastVz_ = 0;
-    double lastAt_ = 0;
-    double nextRedraw_ = 0;
     bool releasePending_ = false;
+    // The run being played and what has been learnt of it.
+    double runStartedAt_ = -1;
+    bool careless_ = false;
+    Rules rules_;
+    bool wallSeen_ = false;
+    Ref<FixedJoint> rope_;
+    float lastZ_ = 0, lastVz_ = 0, yWall_ = 0;
+    long lastFrame_ = -1;
+    bool lastCanMove_ = true, lastCarried_ = false;
+    long kickSeenAt_ = -1;
+    bool kickFromWall_ = false;
+    double shieldSince_ = -1, invincibleSince_ = -1;
+    // Physics steps run in each of the last frames: the fixed step against the frame time
+    // repeats with a short period, so they tell the steps of the frames ahead.
+    static constexpr int kStepPattern = 6;
+    std::array<int, kStepPattern> stepRing_{};
+    int stepRingAt_ = 0, stepRingCount_ = 0;
+    long lastStepCount_ = -1;
+    // The pull's least-squares fit: its normal equations, older swings counting less.
+    std::array<std::array<double, 3>, 3> fitA_{};
+    std::array<double, 3> fitB_{};
+    bool fitStarted_ = false;
+    // Kept between frames so that a frame allocates nothing.
+    std::vector<Seen> seen_;
+    std::vector<Transform*> stack_;
+    std::vector<Candidate> candidates_;
+    std::vector<int> order_;
+    // The plan being played: from which frame, for which pieces in view, and what it expects.
+    std::vector<Expect> plan_, scratch_;
+    // How far the next swing goes with nothing in the way, for each way of playing it, and by
+    // the time it is back near the wall; and the start of a swing they were foreseen from.
+    std::array<float, kNextReleases.size()> nextFree_{};
+    float nextNear_ = 0;
+    std::array<float, 6> nextFreeKey_{};
+    long planFrame_ = -1;
+    std::uint32_t planSignature_ = 0;
     // The world being played: a new game controller is a new main scene.
     Ref<GameController> world_;
     double worldSeenAt_ = 0;

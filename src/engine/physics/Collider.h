@@ -34,6 +34,13 @@ public:
     // How far from its transform's position the box can reach at most, in world units: a ball
     // of this radius there holds the box however it is turned.
     virtual float ReachBound() const;
+    // What the box's size and place on its object are, to tell when they change.
+    struct ShapeKey {
+        Vector3 size, center;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    virtual ShapeKey shapeKey() const { return {}; }
+    virtual bool HasShape(const ShapeKey& key) const { return key == shapeKey(); }
     Aabb bounds() const { return WorldBox().Bounds(); }
     // Whether the collider takes part in contacts now.
     bool isLiveForContacts() const;
@@ -49,6 +56,17 @@ private:
     bool hasPreviousPosition_ = false;
     Vector3 previousPosition_;
     float previousReach_ = 0;
+    // At rest on its root (the top of its hierarchy) while the root only moves: where it sits
+    // from the root's position and how far it reaches, good while nothing between it and the
+    // root changes (the sum of their revisions, its hierarchy stamp) and its shape stays.
+    bool hasRest_ = false;
+    const Transform* restRoot_ = nullptr;
+    std::uint64_t restChain_ = 0;
+    std::uint64_t restStamp_ = 0;
+    ShapeKey restShape_;
+    Vector3 restOffset_;
+    float restReach_ = 0;
+    Vector3 restLow_, restHigh_;  // the corners of its reach (with the contact offset) from the root
     // The nearest body above it in the world, kept while the hierarchy and the world's bodies
     // stay as they were when it was looked up.
     Rigidbody* body_ = nullptr;

@@ -48,6 +48,7 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->serial_ = ++nextSerial_;
     collider->hasPrevious_ = false;
     collider->hasPreviousPosition_ = false;
+    collider->hasRest_ = false;
     colliders_.Add(collider);
 }
 
@@ -275,18 +276,63 @@ void PhysicsWorld::GatherEntries() {
         bodiedUnion_ = bodiedReach_.size() == 1 ? bodiedReach_.back() : Aabb::Union(bodiedUnion_, bodiedReach_.back());
     }
     const bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
+    std::swap(roots_, lastRoots_);
+    roots_.clear();
+    const RootMotion* lastMotion = nullptr;
 
     for (auto [c, bi] : candidates_) {
-        const Vector3 at = c->transform()->position();
-        const float reach = c->ReachBound();
-        if (bi < 0 && cull && !MayMeetABody(*c, at, reach)) {
-            // Out of this step: the next one that takes it sweeps from here.
-            c->hasPrevious_ = false;
-            c->previousPosition_ = at;
-            c->previousReach_ = reach;
-            c->hasPreviousPosition_ = true;
-            continue;
+        const Transform* t = c->transform();
+        if (bi < 0 && cull) {
+            // Most colliders ride on the building and nothing else moves them: from what they
+            // kept they are left out without working out where they stand. Their own turn
+            // changes neither where they sit nor how far they reach.
+            std::uint64_t chain = t->placeRevision();
+            const Transform* root = t;
+            if (const Transform* p = t->parent()) {
+                for (root = p; root->parent(); root = root->parent())
+                    chain += root->placeRevision() + root->turnRevision();
+            }
+            if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
+            const RootMotion& m = *lastMotion;
+            if (m.onlyMoves && c->hasRest_ && c->restRoot_ == root && c->restChain_ == chain &&
+                c->restStamp_ == t->hierarchyStamp() && c->HasShape(c->restShape_)) {
+                // It sat still on the root, so over the step it swept what the root swept.
+                const Vector3 lo = c->restLow_, hi = c->restHigh_;
+                const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
+                                        hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
+                if (clearOfAll || !MeetsABody({m.low + lo, m.high + hi})) {
+                    c->hasPrevious_ = false;
+                    c->previousPosition_ = m.now + c->restOffset_;
+                    c->previousReach_ = c->restReach_;
+                    c->hasPreviousPosition_ = true;
+                    continue;
+                }
+            }
+            const Vector3 at = t->position();
+            const float reach = c->ReachBound();
+            if (m.onlyMoves) {
+                c->hasRest_ = true;
+                c->restRoot_ = root;
+                c->restChain_ = chain;
+                c->restStamp_ = t->hierarchyStamp();
+                c->restShape_ = c->shapeKey();
+                c->restOffset_ = at - m.now;
+                c->restReach_ = reach;
+                const float r = reach + kContactOffset;
+                c->restLow_ = c->restOffset_ - Vector3{r, r, r};
+                c->restHigh_ = c->restOffset_ + Vector3{r, r, r};
+            }
+            if (!MayMeetABody(*c, at, reach)) {
+                // Out of this step: the next one that takes it sweeps from here.
+                c->hasPrevious_ = false;
+                c->previousPosition_ = at;
+                c->previousReach_ = reach;
+                c->hasPreviousPosition_ = true;
+                continue;
+            }
         }
+        const Vector3 at = t->position();
+        const float reach = c->ReachBound();
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
         if (!c->hasPrevious_) {
@@ -314,16 +360,35 @@ void PhysicsWorld::GatherEntries() {
 }
 
 bool PhysicsWorld::MayMeetABody(const Collider& c, Vector3 at, float reach) const {
-    if (bodiedReach_.empty()) return false;
     // The balls of its reach where it stood and where it stands hold its box over the step.
     const Vector3 from = c.hasPreviousPosition_ ? c.previousPosition_ : at;
     const float r = std::max(reach, c.hasPreviousPosition_ ? c.previousReach_ : 0.0f) + kContactOffset;
-    const Aabb sweep{{std::min(at.x, from.x) - r, std::min(at.y, from.y) - r, std::min(at.z, from.z) - r},
-                     {std::max(at.x, from.x) + r, std::max(at.y, from.y) + r, std::max(at.z, from.z) + r}};
-    if (!sweep.Overlaps(bodiedUnion_)) return false;
-    for (const Aabb& b : bodiedReach_)
-        if (sweep.Overlaps(b)) return true;
-    return false;
+    return MeetsABody({{std::min(at.x, from.x) - r, std::min(at.y, from.y) - r, std::min(at.z, from.z) - r},
+                       {std::max(at.x, from.x) + r, std::max(at.y, from.y) + r, std::max(at.z, from.z) + r}});
+}
+
+const PhysicsWorld::RootMotion& PhysicsWorld::MotionOf(const Transform* root) {
+    for (const RootMotion& m : roots_)
+        if (m.root == root) return m;
+    RootMotion m;
+    m.root = root;
+    m.onlyMoves = root->localRotation() == Quaternion{} && root->localScale() == Vector3::One();
+    m.now = root->localPosition();
+    Vector3 before = m.now;
+    for (const RootMotion& last : lastRoots_)
+        if (last.root == root) before = last.now;
+    m.low = {std::min(before.x, m.now.x), std::min(before.y, m.now.y), std::min(before.z, m.now.z)};
+    m.high = {std::max(before.x, m.now.x), std::max(before.y, m.now.y), std::max(before.z, m.now.z)};
+    if (bodiedReach_.empty()) {
+        // Nothing to meet: every reach is clear.
+        m.clearAbove = Vector3{-INFINITY, -INFINITY, -INFINITY};
+        m.clearBelow = Vector3{INFINITY, INFINITY, INFINITY};
+    } else {
+        m.clearAbove = bodiedUnion_.max - m.low;
+        m.clearBelow = bodiedUnion_.min - m.high;
+    }
+    roots_.push_back(m);
+    return roots_.back();
 }
 
 Obb PhysicsWorld::FinalBox(const Entry& e) const {

@@ -141,6 +141,23 @@ private:
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
     bool MayMeetABody(const Collider& c, Vector3 at, float reach) const;
+    bool MeetsABody(const Aabb& sweep) const {
+        if (bodiedReach_.empty() || !sweep.Overlaps(bodiedUnion_)) return false;
+        for (const Aabb& b : bodiedReach_)
+            if (sweep.Overlaps(b)) return true;
+        return false;
+    }
+    // How a root of colliders moved over the step.
+    struct RootMotion {
+        const Transform* root = nullptr;
+        bool onlyMoves = false;  // no turn, no scale: a child sits at the root's position plus its offset
+        Vector3 now;             // the root's position
+        Vector3 low, high;       // the corners of its positions at the last step and now
+        // What a collider's reach from the root must stay above or below to keep clear of every
+        // body over the step: the bodies' union less the root's corners.
+        Vector3 clearAbove, clearBelow;
+    };
+    const RootMotion& MotionOf(const Transform* root);
     void ResolveSolids();
     void FindContacts(std::vector<Contact>& current);
     void Report(std::vector<Contact>& current);
@@ -172,6 +189,7 @@ private:
     std::vector<BroadPhase::Box> boxes_;
     std::vector<std::pair<Collider*, int>> candidates_;  // taking part in the step, with their body index
     std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
+    std::vector<RootMotion> roots_, lastRoots_;
     Aabb bodiedUnion_;
     std::vector<std::pair<int, int>> pairs_;
     std::vector<std::pair<int, int>> solidPairs_;

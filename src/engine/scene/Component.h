@@ -23,9 +23,10 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    // Kept from the object, which never changes its transform: asked for everywhere, every frame.
+    // Kept from the object, which never changes its transform or its engine: asked for
+    // everywhere, every frame.
     Transform* transform() const { return transform_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -66,6 +67,7 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

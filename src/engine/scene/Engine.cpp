@@ -117,12 +117,15 @@ void Engine::RefreshTicking() {
     if (!tickingStale_) return;
     starting_.clear();
     updating_.clear();
+    lateUpdating_.clear();
     for (Component* c : live_) {
         if (!c) continue;
-        if (!c->started_)
+        if (!c->started_) {
             starting_.push_back(c);
-        else if (c->hasUpdate_ || c->hasLateUpdate_)
-            updating_.push_back(c);
+            continue;
+        }
+        if (c->hasUpdate_) updating_.push_back(c);
+        if (c->hasLateUpdate_) lateUpdating_.push_back(c);
     }
     tickingStale_ = false;
 }
@@ -141,19 +144,24 @@ void Engine::RunStartsAndUpdates() {
     }
     // Those started just now update in this frame too.
     RefreshTicking();
-    RunUpdating(&Component::hasUpdate_, &Component::Update);
+    RunUpdating<false>();
 }
 
-void Engine::RunLateUpdates() { RunUpdating(&Component::hasLateUpdate_, &Component::LateUpdate); }
+void Engine::RunLateUpdates() { RunUpdating<true>(); }
 
-void Engine::RunUpdating(bool Component::*has, void (Component::*hook)()) {
-    const std::size_t updating = updating_.size();
-    for (std::size_t i = 0; i < updating; ++i) {
-        Component* c = updating_[i];
-        if (c && c->*has && Runs(c)) {
-            (c->*hook)();
-            if (!c->hasUpdate_ && !c->hasLateUpdate_) tickingStale_ = true;
-        }
+template <bool Late>
+void Engine::RunUpdating() {
+    std::vector<Component*>& list = Late ? lateUpdating_ : updating_;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !(Late ? c->hasLateUpdate_ : c->hasUpdate_) || !Runs(c)) continue;
+        if constexpr (Late)
+            c->LateUpdate();
+        else
+            c->Update();
+        // One that turned out to have no such hook leaves the list.
+        if (!(Late ? c->hasLateUpdate_ : c->hasUpdate_)) tickingStale_ = true;
     }
 }
 
@@ -357,6 +365,7 @@ void Engine::FlushDestroyed() {
             std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
             std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
             std::replace(updating_.begin(), updating_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(lateUpdating_.begin(), lateUpdating_.end(), c, static_cast<Component*>(nullptr));
             liveDirty_ = true;
             std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
         }
@@ -389,7 +398,7 @@ void Engine::DestroyNow(GameObject* object) {
     }
     if (anyLive) {
         // Every component of the tree has expired just above.
-        for (auto* list : {&live_, &starting_, &updating_})
+        for (auto* list : {&live_, &starting_, &updating_, &lateUpdating_})
             for (auto& c : *list)
                 if (c && !c->Alive()) c = nullptr;
         liveDirty_ = true;

@@ -157,8 +157,9 @@ private:
     void RefreshTicking();
     void RunRoutines();
     void RunLateUpdates();
-    // Calls `hook` of the updating components that have it (`has`).
-    void RunUpdating(bool Component::*has, void (Component::*hook)());
+    // Calls Update (or LateUpdate) of the updating components that have it.
+    template <bool Late>
+    void RunUpdating();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void WakeObject(GameObject* object);
@@ -173,10 +174,11 @@ private:
     std::vector<Component*> live_;
     bool liveDirty_ = false;
     // What the frame calls of the live components, each in the order of live_ and worked out
-    // again from it when stale: those not started yet, and the started ones with an Update or a
-    // LateUpdate of their own (most components, colliders and markers, have neither).
+    // again from it when stale: those not started yet, and the started ones with an Update, and
+    // with a LateUpdate, of their own (most components, colliders and markers, have neither).
     std::vector<Component*> starting_;
     std::vector<Component*> updating_;
+    std::vector<Component*> lateUpdating_;
     bool tickingStale_ = false;
     // Whether a component not started yet may have become ready since the last look: otherwise
     // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.

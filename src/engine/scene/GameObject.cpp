@@ -10,6 +10,7 @@ GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_
     transform_ = t.get();
     t->gameObject_ = this;
     t->transform_ = transform_;
+    t->engine_ = engine_;
     components_.push_back(std::move(t));
 }
 
@@ -19,6 +20,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     c->transform_ = transform_;
+    c->engine_ = engine_;
     c->awoken_ = false;
     c->started_ = false;
     c->enabledCalled_ = false;

@@ -60,6 +60,7 @@ void Transform::Attach(Transform* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++placeRevision_;
     MarkMoved(kShapeStale | kPositionStale);
     const std::uint64_t stamp = gameObject()->engine().NoteReparented();
     std::vector<Transform*> subtree{this};

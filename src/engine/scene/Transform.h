@@ -31,11 +31,13 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
+        ++placeRevision_;
         MarkMoved(kPositionStale);
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
+        ++turnRevision_;
         MarkMoved(kShapeStale);
     }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -43,6 +45,7 @@ public:
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
+        ++placeRevision_;
         MarkMoved(kShapeStale);
     }
 
@@ -86,6 +89,11 @@ public:
     // Changes whenever this transform or one above it is hung elsewhere, so what is worked out
     // from the chain of parents (a collider's body) can be kept until it changes.
     std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
+    // Grow with every change of the local values or the parent: the turn's count apart from the
+    // rest, as a transform's own turn moves nothing but what hangs below it. A sum of these up a
+    // chain tells whether anything on it changed.
+    std::uint32_t placeRevision() const { return placeRevision_; }
+    std::uint32_t turnRevision() const { return turnRevision_; }
     // Reparents; with worldPositionStays the world pose is kept, otherwise the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
@@ -136,6 +144,8 @@ private:
     mutable WorldValues world_;
     mutable unsigned stale_ = kPositionStale | kShapeStale;
     std::uint64_t hierarchyStamp_ = 0;
+    std::uint32_t placeRevision_ = 0;  // position, scale, parent
+    std::uint32_t turnRevision_ = 0;
 };
 
 }  // namespace vantrell

@@ -1,0 +1,87 @@
+// The autoplay's foresight, through the headless driver on the real game: a player that always
+// looks descends the generated face without ever meeting a thorn it has no heart for, takes the
+// hearts and tools on its way, and spends a heart rather than brake once it holds one to spare.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "JsonLine.h"
+#include "TestFiles.h"
+#include "app/AppOptions.h"
+#include "app/Autoplay.h"
+#include "app/HeadlessDriver.h"
+
+using namespace vantrell;
+
+namespace {
+
+struct Played {
+    int deaths = 0, heartsGained = 0, heartsSpent = 0, tools = 0, errors = 0;
+    long long distance = 0;
+    std::string firstError;
+};
+
+Played PlayWithoutMistakes(std::uint64_t seed, double seconds) {
+    testfiles::TempDir dir;
+    AppOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.duration = seconds;
+    options.dataDir = dir / "data";
+    options.tracePath = dir / "trace.jsonl";
+    std::ostringstream out, err;
+    {
+        HeadlessDriver driver(options, out, err);
+        driver.AddFrameDriver(std::make_unique<Autoplay>(seed, false));
+        EXPECT_EQ(driver.Run(), HeadlessDriver::kExitOk) << err.str();
+    }
+    Played p;
+    std::ifstream in(*options.tracePath);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto fields = jsonline::Reader(line).Object();
+        if (!fields) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        std::string ev, action, tag, value, level, text;
+        for (auto& [k, v] : *fields) {
+            if (k == "ev") ev = v;
+            if (k == "action") action = v;
+            if (k == "tag") tag = v;
+            if (k == "value") value = v;
+            if (k == "level") level = v;
+            if (k == "text") text = v;
+        }
+        if (ev == "death") ++p.deaths;
+        if (ev == "heart") (action == "gained" ? p.heartsGained : p.heartsSpent) += 1;
+        if (ev == "pickup" && tag.rfind("Tool_", 0) == 0) ++p.tools;
+        if (ev == "score") p.distance = std::max(p.distance, std::stoll(value));
+        if (ev == "log" && level == "error" && p.errors++ == 0) p.firstError = text;
+    }
+    return p;
+}
+
+}  // namespace
+
+// Both seeds lay a heart soon after the bare first group (200 m), so two minutes are enough to
+// see it taken and then spent on a thorn.
+TEST(AutoplayEndToEnd, APlayerThatAlwaysLooksMeetsNoThornItHasNoHeartForAndTakesWhatItFinds) {
+    for (std::uint64_t seed : {8u, 36u}) {
+        SCOPED_TRACE(fmt::format("seed {}", seed));
+        Played p = PlayWithoutMistakes(seed, 120);
+        EXPECT_EQ(p.deaths, 0);
+        EXPECT_GE(p.heartsGained, 1);
+        EXPECT_GE(p.heartsSpent, 1);
+        EXPECT_GE(p.tools, 2);
+        EXPECT_GT(p.distance, 250);  // past the bare first group and well into the face
+        EXPECT_EQ(p.errors, 0) << p.firstError;
+    }
+}
