@@ -34,7 +34,7 @@ GameObject* VirtualCameraAt(Engine& e, std::string_view name, Vector3 position, 
 
 void BuildCameras(MainWorld& world) {
     Engine& e = world.engine;
-    // The mask, the title sign and the haze are drawn with the interface's pictures.
+    // The mask, the roof sign and the haze are drawn with the interface's pictures.
     EnsureUiSprites(e.render().sprites());
     world.mainCamera = e.CreateObject(std::string(kMainCameraName));
     world.mainCamera->tag = std::string(kMainCameraTag);
