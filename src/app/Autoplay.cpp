@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "app/AppOptions.h"
 #include "app/ClickTarget.h"
@@ -391,28 +393,16 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
             if (!o->activeInHierarchy()) continue;
             for (Transform* c : t->children()) stack_.push_back(c);
             if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
-            Piece kind;
-            if (TagIs(o, "Thorn")) {
-                kind = Piece::Thorn;
-            } else if (TagIs(o, "Gold2")) {
-                kind = Piece::Gold2;
-            } else if (TagIs(o, "Life")) {
-                kind = Piece::Heart;
-            } else if (TagIs(o, "Tool_acce")) {
-                kind = Piece::Boost;
-            } else if (TagIs(o, "Tool_Dun")) {
-                kind = Piece::Shield;
-            } else if (TagIs(o, "Tool_Magnet")) {
-                kind = Piece::Magnet;
-            } else if (TagIs(o, "Tool_Pop")) {
-                kind = Piece::Bounce;
-            } else if (TagIs(o, "Tool_Bomb")) {
-                kind = Piece::Bomb;
-            } else if (TagIs(o, "Tool_portal")) {
-                kind = Piece::Portal;
-            } else {
-                continue;
-            }
+            // The pieces the player cares about, by tag.
+            static constexpr std::pair<std::string_view, Piece> kKinds[] = {
+                {"Thorn", Piece::Thorn},        {"Gold2", Piece::Gold2},       {"Life", Piece::Heart},
+                {"Tool_acce", Piece::Boost},    {"Tool_Dun", Piece::Shield},   {"Tool_Magnet", Piece::Magnet},
+                {"Tool_Pop", Piece::Bounce},    {"Tool_Bomb", Piece::Bomb},    {"Tool_portal", Piece::Portal},
+            };
+            const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                            [o](const auto& k) { return TagIs(o, k.first); });
+            if (found == std::end(kKinds)) continue;
+            const Piece kind = found->second;
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
             if (y < -kPieceBelow || y > kPieceAbove) continue;
