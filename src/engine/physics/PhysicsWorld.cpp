@@ -282,6 +282,8 @@ void PhysicsWorld::GatherEntries() {
 
     for (auto [c, bi] : candidates_) {
         const Transform* t = c->transform();
+        Vector3 at;
+        float reach = -1;  // not worked out yet
         if (bi < 0 && cull) {
             // Most colliders ride on the building and nothing else moves them: from what they
             // kept they are left out without working out where they stand. Their own turn
@@ -308,8 +310,8 @@ void PhysicsWorld::GatherEntries() {
                     continue;
                 }
             }
-            const Vector3 at = t->position();
-            const float reach = c->ReachBound();
+            at = t->position();
+            reach = c->ReachBound();
             if (m.onlyMoves) {
                 c->hasRest_ = true;
                 c->restRoot_ = root;
@@ -331,8 +333,10 @@ void PhysicsWorld::GatherEntries() {
                 continue;
             }
         }
-        const Vector3 at = t->position();
-        const float reach = c->ReachBound();
+        if (reach < 0) {
+            at = t->position();
+            reach = c->ReachBound();
+        }
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
         if (!c->hasPrevious_) {
