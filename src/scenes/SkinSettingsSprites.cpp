@@ -175,49 +175,65 @@ TexturePtr Box(std::string name, int w, int h, Color fill, Color border, int rad
 }  // namespace
 
 void RegisterSkinSettingsSprites(SpriteLibrary& s, int clothCount, int ropeCount) {
-    for (int i = 0; i < clothCount; ++i) s.Register(fmt::format("BagPanel_cloth{}", i), ClothIcon(i));
-    for (int i = 0; i < ropeCount; ++i) s.Register(fmt::format("BagPanel_rope{}", i), RopeIcon(i));
+    // Drawn the first time a panel shows them: a headless run never does.
+    for (int i = 0; i < clothCount; ++i)
+        s.RegisterMaker(fmt::format("BagPanel_cloth{}", i), [i] { return ClothIcon(i); });
+    for (int i = 0; i < ropeCount; ++i) s.RegisterMaker(fmt::format("BagPanel_rope{}", i), [i] { return RopeIcon(i); });
 
     // Cells and tabs.
-    s.Register("BagPanel_selected", Box("BagPanel_selected", 96, 106, kCellFill, kGold, 14, 5));
-    s.Register("BagPanel_noSelect", Box("BagPanel_noSelect", 96, 106, kCellFill, kCellBorder, 14, 3));
-    s.Register("BagPanel_selectBg", Box("BagPanel_selectBg", 80, 22, kGold, kGold, 10, 0));
-    s.Register("BagPanel_default", Box("BagPanel_default", 80, 22, kTabOff, kTabOff, 10, 0));
-    s.Register("BagPanel_signSelect", Box("BagPanel_signSelect", 104, 42, kTabOn, Color::White(), 18, 2));
-    s.Register("BagPanel_signNoSelect", Box("BagPanel_signNoSelect", 104, 42, kTabOff, kCellBorder, 18, 2));
-    s.Register("BagPanel_clothSelect", Paint("BagPanel_clothSelect", [](float u, float v) {
-                   return InShirt(u, v) ? kIconOn : Color::Clear();
-               }));
-    s.Register("BagPanel_clothNoSelect", Paint("BagPanel_clothNoSelect", [](float u, float v) {
-                   return InShirt(u, v) ? kIconOff : Color::Clear();
-               }));
-    s.Register("BagPanel_ropeSelect", Paint("BagPanel_ropeSelect", [](float u, float v) {
-                   return NearLine(u, v, 0.15f, 0.85f, 0.85f, 0.15f, 0.08f) ? kIconOn : Color::Clear();
-               }));
-    s.Register("BagPanel_ropeNoSelect", Paint("BagPanel_ropeNoSelect", [](float u, float v) {
-                   return NearLine(u, v, 0.15f, 0.85f, 0.85f, 0.15f, 0.08f) ? kIconOff : Color::Clear();
-               }));
-    s.Register("BagPanel_lock", Lock("BagPanel_lock"));
-    s.Register("BagPanel_equip", Check("BagPanel_equip"));
-    s.Register("BagPanel_diamond", Diamond("BagPanel_diamond"));
+    s.RegisterMaker("BagPanel_selected", [] { return Box("BagPanel_selected", 96, 106, kCellFill, kGold, 14, 5); });
+    s.RegisterMaker("BagPanel_noSelect",
+                    [] { return Box("BagPanel_noSelect", 96, 106, kCellFill, kCellBorder, 14, 3); });
+    s.RegisterMaker("BagPanel_selectBg", [] { return Box("BagPanel_selectBg", 80, 22, kGold, kGold, 10, 0); });
+    s.RegisterMaker("BagPanel_default", [] { return Box("BagPanel_default", 80, 22, kTabOff, kTabOff, 10, 0); });
+    s.RegisterMaker("BagPanel_signSelect",
+                    [] { return Box("BagPanel_signSelect", 104, 42, kTabOn, Color::White(), 18, 2); });
+    s.RegisterMaker("BagPanel_signNoSelect",
+                    [] { return Box("BagPanel_signNoSelect", 104, 42, kTabOff, kCellBorder, 18, 2); });
+    s.RegisterMaker("BagPanel_clothSelect", [] {
+        return Paint("BagPanel_clothSelect", [](float u, float v) { return InShirt(u, v) ? kIconOn : Color::Clear(); });
+    });
+    s.RegisterMaker("BagPanel_clothNoSelect", [] {
+        return Paint("BagPanel_clothNoSelect",
+                     [](float u, float v) { return InShirt(u, v) ? kIconOff : Color::Clear(); });
+    });
+    s.RegisterMaker("BagPanel_ropeSelect", [] {
+        return Paint("BagPanel_ropeSelect", [](float u, float v) {
+            return NearLine(u, v, 0.15f, 0.85f, 0.85f, 0.15f, 0.08f) ? kIconOn : Color::Clear();
+        });
+    });
+    s.RegisterMaker("BagPanel_ropeNoSelect", [] {
+        return Paint("BagPanel_ropeNoSelect", [](float u, float v) {
+            return NearLine(u, v, 0.15f, 0.85f, 0.85f, 0.15f, 0.08f) ? kIconOff : Color::Clear();
+        });
+    });
+    s.RegisterMaker("BagPanel_lock", [] { return Lock("BagPanel_lock"); });
+    s.RegisterMaker("BagPanel_equip", [] { return Check("BagPanel_equip"); });
+    s.RegisterMaker("BagPanel_diamond", [] { return Diamond("BagPanel_diamond"); });
 
     // Panels, pop-up and tips.
-    s.Register("BagPanel_bg", Box("BagPanel_bg", 170, 296, kPanelFill, kPanelBorder, 18, 3));
-    s.Register("BagPanel_popBg", Box("BagPanel_popBg", 130, 106, kPanelFill, kGold, 16, 3));
-    s.Register("BagPanel_tipBg", Box("BagPanel_tipBg", 116, 38, Color{0, 0, 0, 0.8f}, Color::Clear(), 14, 0));
-    s.Register("BagPanel_videoBtn", Box("BagPanel_videoBtn", 104, 36, kVideo, Color::White(), 16, 2));
-    s.Register("common_close", Cross("common_close"));
-    s.Register("common_mask", Texture::CreateFilled("common_mask", 4, 4, Color::White()));
+    s.RegisterMaker("BagPanel_bg", [] { return Box("BagPanel_bg", 170, 296, kPanelFill, kPanelBorder, 18, 3); });
+    s.RegisterMaker("BagPanel_popBg", [] { return Box("BagPanel_popBg", 130, 106, kPanelFill, kGold, 16, 3); });
+    s.RegisterMaker("BagPanel_tipBg", [] {
+        return Box("BagPanel_tipBg", 116, 38, Color{0, 0, 0, 0.8f}, Color::Clear(), 14, 0);
+    });
+    s.RegisterMaker("BagPanel_videoBtn",
+                    [] { return Box("BagPanel_videoBtn", 104, 36, kVideo, Color::White(), 16, 2); });
+    s.RegisterMaker("common_close", [] { return Cross("common_close"); });
+    s.RegisterMaker("common_mask", [] { return Texture::CreateFilled("common_mask", 4, 4, Color::White()); });
 
     // Settings.
-    s.Register("setPanel_bg", Box("setPanel_bg", 150, 156, kPanelFill, kPanelBorder, 18, 3));
-    s.Register("setPanel_open", Speaker("setPanel_open", true));
-    s.Register("setPanel_close", Speaker("setPanel_close", false));
-    s.Register("setPanel_musicOpen", Note("setPanel_musicOpen", true));
-    s.Register("setPanel_musicClose", Note("setPanel_musicClose", false));
-    s.Register("setPanel_sliderBg", Box("setPanel_sliderBg", 70, 10, kSliderBack, kCellBorder, 5, 1));
-    s.Register("setPanel_sliderFill", Box("setPanel_sliderFill", 70, 10, kSliderFill, kSliderFill, 5, 0));
-    s.Register("setPanel_sliderThumb", ProceduralTexture::Disc("setPanel_sliderThumb", 32, Color::White()));
+    s.RegisterMaker("setPanel_bg", [] { return Box("setPanel_bg", 150, 156, kPanelFill, kPanelBorder, 18, 3); });
+    s.RegisterMaker("setPanel_open", [] { return Speaker("setPanel_open", true); });
+    s.RegisterMaker("setPanel_close", [] { return Speaker("setPanel_close", false); });
+    s.RegisterMaker("setPanel_musicOpen", [] { return Note("setPanel_musicOpen", true); });
+    s.RegisterMaker("setPanel_musicClose", [] { return Note("setPanel_musicClose", false); });
+    s.RegisterMaker("setPanel_sliderBg",
+                    [] { return Box("setPanel_sliderBg", 70, 10, kSliderBack, kCellBorder, 5, 1); });
+    s.RegisterMaker("setPanel_sliderFill",
+                    [] { return Box("setPanel_sliderFill", 70, 10, kSliderFill, kSliderFill, 5, 0); });
+    s.RegisterMaker("setPanel_sliderThumb",
+                    [] { return ProceduralTexture::Disc("setPanel_sliderThumb", 32, Color::White()); });
 }
 
 }  // namespace vantrell
