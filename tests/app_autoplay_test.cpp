@@ -5,18 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "JsonLine.h"
-#include "TestFiles.h"
-#include "app/AppOptions.h"
+#include "HeadlessTrace.h"
 #include "app/Autoplay.h"
-#include "app/HeadlessDriver.h"
 
 using namespace vantrell;
 
@@ -29,42 +24,14 @@ struct Played {
 };
 
 Played PlayWithoutMistakes(std::uint64_t seed, double seconds) {
-    testfiles::TempDir dir;
-    AppOptions options;
-    options.headless = true;
-    options.seed = seed;
-    options.duration = seconds;
-    options.dataDir = dir / "data";
-    options.tracePath = dir / "trace.jsonl";
-    std::ostringstream out, err;
-    {
-        HeadlessDriver driver(options, out, err);
-        driver.AddFrameDriver(std::make_unique<Autoplay>(seed, false));
-        EXPECT_EQ(driver.Run(), HeadlessDriver::kExitOk) << err.str();
-    }
     Played p;
-    std::ifstream in(*options.tracePath);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto fields = jsonline::Reader(line).Object();
-        if (!fields) {
-            ADD_FAILURE() << line;
-            continue;
-        }
-        std::string ev, action, tag, value, level, text;
-        for (auto& [k, v] : *fields) {
-            if (k == "ev") ev = v;
-            if (k == "action") action = v;
-            if (k == "tag") tag = v;
-            if (k == "value") value = v;
-            if (k == "level") level = v;
-            if (k == "text") text = v;
-        }
+    for (auto& line : testfiles::PlayHeadless(seed, seconds, false, std::make_unique<Autoplay>(seed, false))) {
+        const std::string& ev = line["ev"];
         if (ev == "death") ++p.deaths;
-        if (ev == "heart") (action == "gained" ? p.heartsGained : p.heartsSpent) += 1;
-        if (ev == "pickup" && tag.rfind("Tool_", 0) == 0) ++p.tools;
-        if (ev == "score") p.distance = std::max(p.distance, std::stoll(value));
-        if (ev == "log" && level == "error" && p.errors++ == 0) p.firstError = text;
+        if (ev == "heart") (line["action"] == "gained" ? p.heartsGained : p.heartsSpent) += 1;
+        if (ev == "pickup" && line["tag"].rfind("Tool_", 0) == 0) ++p.tools;
+        if (ev == "score") p.distance = std::max(p.distance, std::stoll(line["value"]));
+        if (ev == "log" && line["level"] == "error" && p.errors++ == 0) p.firstError = line["text"];
     }
     return p;
 }

@@ -2,20 +2,17 @@
 // their cause, pickups are traced once each, and the sound requests follow the sound switch.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "HeadlessTrace.h"
 #include "JsonLine.h"
 #include "TestFiles.h"
-#include "app/AppOptions.h"
 #include "app/FrameDriver.h"
-#include "app/HeadlessDriver.h"
 #include "data/GameData.h"
 #include "engine/scene/Engine.h"
 
@@ -23,7 +20,7 @@ using namespace vantrell;
 
 namespace {
 
-using Line = std::map<std::string, std::string>;
+using Line = testfiles::TraceLine;
 
 // Switches the sound off, as the settings panel does, a second after the first sound effect of
 // the run, and on again five seconds later; ends the run once effects are heard again.
@@ -70,32 +67,7 @@ private:
 };
 
 std::vector<Line> Autoplay(std::uint64_t seed, double seconds, std::unique_ptr<FrameDriver> extra = nullptr) {
-    testfiles::TempDir dir;
-    AppOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.seed = seed;
-    options.duration = seconds;
-    options.dataDir = dir / "data";
-    options.tracePath = dir / "trace.jsonl";
-    std::ostringstream out, err;
-    {
-        HeadlessDriver driver(options, out, err);
-        if (extra) driver.AddFrameDriver(std::move(extra));
-        EXPECT_EQ(driver.Run(), HeadlessDriver::kExitOk) << err.str();
-    }
-    std::vector<Line> lines;
-    std::ifstream in(*options.tracePath);
-    std::string text;
-    while (std::getline(in, text)) {
-        auto fields = jsonline::Reader(text).Object();
-        EXPECT_TRUE(fields) << text;
-        if (!fields) continue;
-        Line line;
-        for (auto& [k, v] : *fields) line[k] = v;
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return testfiles::PlayHeadless(seed, seconds, true, std::move(extra));
 }
 
 }  // namespace
