@@ -62,14 +62,13 @@ void Transform::Attach(Transform* parent) {
     if (parent_) parent_->children_.push_back(this);
     ++placeRevision_;
     MarkMoved(kShapeStale | kPositionStale);
-    const std::uint64_t stamp = gameObject()->engine().NoteReparented();
-    std::vector<Transform*> subtree{this};
-    while (!subtree.empty()) {
-        Transform* t = subtree.back();
-        subtree.pop_back();
-        t->hierarchyStamp_ = stamp;
-        subtree.insert(subtree.end(), t->children_.begin(), t->children_.end());
-    }
+    Stamp(gameObject()->engine().NoteReparented());
+}
+
+void Transform::Stamp(std::uint64_t stamp) {
+    // Walked without a list of its own: every clone hangs its nodes one by one.
+    hierarchyStamp_ = stamp;
+    for (Transform* c : children_) c->Stamp(stamp);
 }
 
 void Transform::SetPosition(Vector3 world) {

@@ -135,6 +135,8 @@ private:
     void MarkMoved(unsigned what);
     // Hangs this transform last under `parent` (or under nothing), keeping its local values.
     void Attach(Transform* parent);
+    // Gives this transform and everything under it the hierarchy stamp `stamp`.
+    void Stamp(std::uint64_t stamp);
 
     Vector3 localPosition_;
     Quaternion localRotation_;
