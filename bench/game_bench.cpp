@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "RunPlayer.h"
+#include "testing/RunPlayer.h"
 #include "app/AppOptions.h"
 #include "app/HeadlessDriver.h"
 #include "data/GameData.h"

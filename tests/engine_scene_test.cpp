@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "testing/AllocationCounter.h"
 
 using namespace vantrell;
 
@@ -459,6 +460,45 @@ TEST(Events, HandlersRunOverASnapshotInOrder) {
     ev.Invoke(2);
     EXPECT_EQ(log, (std::vector<std::string>{"b2", "b2"}));
     EXPECT_TRUE(ev.HasSubscribers());
+}
+
+// A handler removed during a raise is still called by every raise already under way (as over a
+// copied list), by none begun after its removal, and is gone once the raises end; raising itself
+// allocates nothing.
+TEST(Events, RemovedMidRaiseRunsInTheRaisesUnderWayOnly) {
+    Event<int> ev;
+    std::vector<std::string> log;
+    struct Sub {
+        std::vector<std::string>* log;
+        std::string id;
+        void OnValue(int v) { log->push_back(id + std::to_string(v)); }
+    } b{&log, "b"}, c{&log, "c"};
+    ev.Add(&log, [&](int v) {
+        log.push_back("a" + std::to_string(v));
+        if (v == 1) {
+            ev.Remove(&b, &Sub::OnValue);
+            ev.Invoke(2);  // begun after the removal: no b
+        }
+    });
+    ev.Add(&b, &Sub::OnValue);
+    ev.Add(&c, &Sub::OnValue);
+    ev.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "c2", "b1", "c1"}));
+    EXPECT_EQ(ev.Count(), 2u);
+    log.clear();
+    ev.Invoke(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a3", "c3"}));
+
+    log.reserve(1000);
+    ev.Remove(&log);
+    ev.Add(&b, &Sub::OnValue);  // b twice: Remove takes the last one
+    ev.Remove(&b, &Sub::OnValue);
+    ev.Add(&b, &Sub::OnValue);
+    log.clear();
+    AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) ev.Invoke(0);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(log.size(), 200u);
 }
 
 TEST(RandomRange, NeverYieldsTheUpperBoundAndRepeatsForASeed) {

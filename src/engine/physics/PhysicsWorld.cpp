@@ -82,7 +82,8 @@ void PhysicsWorld::Step() {
     SolveJoints();
     GatherEntries();
     ResolveSolids();
-    std::vector<Contact> current;
+    std::vector<Contact>& current = current_;
+    current.clear();
     FindContacts(current);
     // Where everything stands now is where the next step sweeps from; what the reports below move
     // is swept then.
@@ -478,7 +479,8 @@ bool PhysicsWorld::Valid(const Ref<Collider>& c, std::uint64_t serial) const {
 }
 
 void PhysicsWorld::Report(std::vector<Contact>& current) {
-    std::vector<Event> events;
+    std::vector<Event>& events = events_;
+    events.clear();
     auto endOf = [](const Contact& c) { return c.trigger ? EventKind::TriggerExit : EventKind::CollisionExit; };
     auto beginOf = [](const Contact& c) { return c.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter; };
     std::size_t p = 0, q = 0;
@@ -498,7 +500,9 @@ void PhysicsWorld::Report(std::vector<Contact>& current) {
             ++q;
         }
     }
-    contacts_ = std::move(current);
+    // The lists trade places, so neither is made again.
+    contacts_.swap(current);
+    current.clear();
     for (const Event& e : events) {
         // An end whose side has gone (disabled, deactivated, destroyed) is not reported.
         if (!Valid(e.contact.a, e.contact.serialA) || !Valid(e.contact.b, e.contact.serialB)) continue;
@@ -506,6 +510,7 @@ void PhysicsWorld::Report(std::vector<Contact>& current) {
         if (!Valid(e.contact.a, e.contact.serialA) || !Valid(e.contact.b, e.contact.serialB)) continue;
         Dispatch(e, false);
     }
+    events.clear();
     std::erase_if(contacts_, [&](const Contact& c) { return !Valid(c.a, c.serialA) || !Valid(c.b, c.serialB); });
 }
 

@@ -195,8 +195,11 @@ private:
     std::vector<std::pair<int, int>> solidPairs_;
     BroadPhase broadPhase_;
 
-    // Pairs in contact after the last step, sorted by serials.
+    // Pairs in contact after the last step, sorted by serials; those of the step under way, and
+    // the enters and exits they make.
     std::vector<Contact> contacts_;
+    std::vector<Contact> current_;
+    std::vector<Event> events_;
 };
 
 }  // namespace vantrell

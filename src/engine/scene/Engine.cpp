@@ -75,12 +75,16 @@ void Engine::Step(float dt) {
 }
 
 void Engine::DeliverMessages() {
-    decltype(messages_) batch;
+    // The two lists trade places and keep their room, so a frame with no message (or with as
+    // many as before) allocates nothing; a message posted while these are delivered waits for
+    // the next frame.
     {
         std::lock_guard lock(messageMutex_);
-        batch.swap(messages_);
+        if (messages_.empty()) return;
+        delivering_.swap(messages_);
     }
-    for (auto& [object, method, arg] : batch) SendMessage(object, method, arg);
+    for (auto& [object, method, arg] : delivering_) SendMessage(object, method, arg);
+    delivering_.clear();
 }
 
 void Engine::AdvanceSceneLoad() {

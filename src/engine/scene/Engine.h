@@ -11,7 +11,6 @@
 //   8. objects destroyed during the frame go;
 //   (9. rendering is the caller's, skipped headless).
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -193,7 +192,9 @@ private:
     std::unique_ptr<PendingLoad> pendingLoad_;
     int pendingSyncLoad_ = -1;
     std::mutex messageMutex_;
-    std::deque<std::tuple<std::string, std::string, std::string>> messages_;
+    using Message = std::tuple<std::string, std::string, std::string>;
+    std::vector<Message> messages_;
+    std::vector<Message> delivering_;
     bool inFrame_ = false;
     bool firstFrame_ = true;
     std::uint64_t hierarchyVersion_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Plays one endless run for the benchmarks: once the main scene stands it starts the run as
-// the main menu does and holds the finger for good, so the world always moves at full speed,
-// and it keeps the character from dying, so a run gets as deep as a benchmark needs. The
+// Plays one endless run for the benchmarks and the frame tests: once the main scene stands it
+// starts the run as the main menu does and holds the finger for good, so the world always moves
+// at full speed, and it keeps the character from dying, so a run gets as deep as a benchmark needs. The
 // world still lays, passes and drops everything on the face and the contacts are still
 // handled: only their deadly outcome is switched off. It acts from inside the frame, right
 // after input is sampled, where a button click or the input component's report happens.

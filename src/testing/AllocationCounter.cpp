@@ -1,0 +1,122 @@
+#include "testing/AllocationCounter.h"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTRELL_ALLOC_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTRELL_ALLOC_SANITIZER 1
+#endif
+#endif
+
+#ifdef VANTRELL_ALLOC_SANITIZER
+extern "C" void __sanitizer_print_stack_trace();
+#endif
+
+namespace vantrell {
+
+namespace {
+
+// The counter of this thread, and whether the hook is running (printing a stack allocates).
+thread_local AllocationCounter* tCurrent = nullptr;
+thread_local bool tInHook = false;
+// Stacks still to print (VANTRELL_ALLOC_STACKS), read once.
+long gStacksLeft = -1;
+
+void PrintStack() {
+    tInHook = true;
+#ifdef VANTRELL_ALLOC_SANITIZER
+    static const char line[] = "--- counted allocation:\n";
+    (void)!write(2, line, sizeof line - 1);
+    __sanitizer_print_stack_trace();
+#else
+    void* frames[32];
+    int n = backtrace(frames, 32);
+    static const char line[] = "--- counted allocation:\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+#endif
+    tInHook = false;
+}
+
+}  // namespace
+
+AllocationCounter::AllocationCounter() : outer_(tCurrent) {
+    if (gStacksLeft < 0) {
+        const char* env = std::getenv("VANTRELL_ALLOC_STACKS");
+        gStacksLeft = env ? std::atol(env) : 0;
+    }
+    tCurrent = this;
+}
+
+AllocationCounter::~AllocationCounter() { tCurrent = outer_; }
+
+void AllocationCounter::Pause() { paused_ = true; }
+void AllocationCounter::Resume() { paused_ = false; }
+
+void AllocationCounter::Note(std::size_t size) {
+    AllocationCounter* c = tCurrent;
+    if (!c || tInHook) return;
+    for (AllocationCounter* k = c; k; k = k->outer_) {
+        if (k->paused_) continue;
+        ++k->count_;
+        k->bytes_ += size;
+    }
+    if (!c->paused_ && gStacksLeft > 0) {
+        --gStacksLeft;
+        PrintStack();
+    }
+}
+
+bool AllocationCounter::Works() {
+    AllocationCounter probe;
+    void* volatile p = std::malloc(24);
+    std::free(p);
+    return probe.count() > 0;
+}
+
+}  // namespace vantrell
+
+#ifdef VANTRELL_ALLOC_SANITIZER
+
+// The sanitizer's allocator serves every malloc and operator new, and calls this hook for each.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+namespace {
+void OnMalloc(const volatile void*, std::size_t size) { vantrell::AllocationCounter::Note(size); }
+void OnFree(const volatile void*) {}
+// The sanitizer takes the pair or nothing.
+[[maybe_unused]] const int kHooked = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+}  // namespace
+
+#else
+
+// The C library's own allocator under the program's malloc: operator new and the libraries
+// allocate through these.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) {
+    vantrell::AllocationCounter::Note(size);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    vantrell::AllocationCounter::Note(n * size);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+    vantrell::AllocationCounter::Note(size);
+    return __libc_realloc(p, size);
+}
+void free(void* p) { __libc_free(p); }
+}
+
+#endif
