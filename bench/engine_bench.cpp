@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -83,5 +85,34 @@ void BM_CommittedStoreWrite(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_CommittedStoreWrite);
+
+// Every one of 100 000 committed writes timed on its own: the store must never hold a frame up,
+// so what counts is the slowest write, not the mean. Counters in nanoseconds.
+void BM_StoreWriteLatency(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    using Clock = std::chrono::steady_clock;
+    fs::path dir = fs::temp_directory_path() / fmt::format("vantrell-bench-latency-{}", getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::size_t writes = std::size_t(state.range(0));
+    std::vector<double> ns(writes);
+    for (auto _ : state) {
+        auto store = OpenPreferenceStore((dir / "prefs.sqlite").string());
+        std::string value;
+        for (std::size_t i = 0; i < writes; ++i) {
+            value = fmt::format("{}/50", i);
+            auto begin = Clock::now();
+            store->SetString("GameMainData", value);
+            ns[i] = std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+        }
+    }
+    std::sort(ns.begin(), ns.end());
+    auto at = [&](double q) { return ns[std::min(writes - 1, std::size_t(q * double(writes)))]; };
+    state.counters["p50_ns"] = at(0.5);
+    state.counters["p999_ns"] = at(0.999);
+    state.counters["worst_ns"] = ns.back();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_StoreWriteLatency)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

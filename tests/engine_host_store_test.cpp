@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/PreferenceStore.h"
+#include "engine/host/WalCheckpointer.h"
 #include "TestFiles.h"
 
 using namespace vantrell;
@@ -310,6 +311,51 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
         }
     }
     EXPECT_GT(roundsWithWrites, 0);
+}
+
+// The log is copied back into the file by the checkpointer's own connection while the writer
+// goes on writing, never by the writer itself; every commit is kept across the copies.
+TEST(FileStoreTest, TheLogIsCopiedOffTheWritingConnection) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                           "CREATE TABLE t(k INTEGER PRIMARY KEY, v TEXT NOT NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto autoCopy = [&] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(writer, "PRAGMA wal_autocheckpoint", -1, &s, nullptr);
+        int pages = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        return pages;
+    };
+    EXPECT_GT(autoCopy(), 0);
+    auto checkpointer = WalCheckpointer::Start(writer, path);
+    ASSERT_TRUE(checkpointer);
+    EXPECT_EQ(autoCopy(), 0);  // the writer no longer copies inside a commit
+
+    int written = 0;
+    const std::string filler(3000, 'x');  // about a page a row
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (checkpointer->copies() < 3 && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 100; ++i, ++written) {
+            std::string sql = fmt::format("INSERT OR REPLACE INTO t VALUES({}, '{}{}')", written % 500, written, filler);
+            ASSERT_EQ(sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+    }
+    EXPECT_GE(checkpointer->copies(), 3);
+    checkpointer.reset();
+    EXPECT_GT(autoCopy(), 0);  // without the thread the writer copies for itself again
+    sqlite3_close(writer);
+
+    EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(QueryText(path, "SELECT count(*) FROM t"), std::to_string(std::min(written, 500)));
+    EXPECT_EQ(QueryText(path, fmt::format("SELECT substr(v, 1, {}) FROM t WHERE k = {}",
+                                          std::to_string(written - 1).size(), (written - 1) % 500).c_str()),
+              std::to_string(written - 1));
 }
 
 }  // namespace

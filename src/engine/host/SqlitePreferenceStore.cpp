@@ -2,7 +2,8 @@
 //
 // The journal is a write-ahead log with synchronous=NORMAL: a commit is in the log before the
 // write returns, so a killed process keeps every write that returned. Only a power cut can drop
-// the last few commits, which for saved progress is worth the eight-fold faster writes.
+// the last few commits, which for saved progress is worth the eight-fold faster writes. The log
+// is copied back into the file by a WalCheckpointer off the main thread, never inside a write.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/PreferenceStore.h"
+#include "engine/host/WalCheckpointer.h"
 
 namespace vantrell {
 
@@ -40,7 +42,8 @@ enum class OpenResult { Ok, Damaged, Failed };
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     ~SqlitePreferenceStore() override {
-        // Statements go before the connection they belong to.
+        // The copying thread and the statements go before the connection they belong to.
+        checkpointer_.reset();
         get_.reset();
         put_.reset();
         eraseAll_.reset();
@@ -81,6 +84,7 @@ public:
             !Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", put_) ||
             !Prepare("DELETE FROM prefs", eraseAll_))
             return Fail(sqlite3_errcode(db_), why);
+        checkpointer_ = WalCheckpointer::Start(db_, path);
         return OpenResult::Ok;
     }
 
@@ -208,6 +212,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     Statement get_{nullptr, &sqlite3_finalize};
     Statement put_{nullptr, &sqlite3_finalize};
     Statement eraseAll_{nullptr, &sqlite3_finalize};
