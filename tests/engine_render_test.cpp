@@ -69,7 +69,7 @@ TEST(RenderMaterials, InstanceIsOwnCopySharedIsShared) {
     // Setting shared materials gives up the instances; slots keep their order.
     auto a = Material::Create("A"), b = Material::Create("B");
     body->SetSharedMaterials({b, a});
-    EXPECT_EQ(body->sharedMaterials(), (std::vector<MaterialPtr>{b, a}));
+    EXPECT_THAT(body->sharedMaterials(), testing::ElementsAre(b, a));
     EXPECT_FALSE(body->ownsMaterial(0));
     auto owned = body->materials();
     EXPECT_EQ(owned[1]->name, "A (Instance)");

@@ -333,7 +333,7 @@ TEST(GeneratePath, BombClearsItsSegmentAndTheOneBeforeHeartLimitHidesLaterHearts
     std::vector<Transform*> hearts;
     for (int i = 0; i < 20; ++i) {
         Transform* slot = f.Combination(i)->transform()->GetChild(0);
-        for (Transform* ch : std::vector<Transform*>(slot->children())) f.e.Destroy(ch->gameObject());
+        for (Transform* ch : std::vector<Transform*>(slot->children().begin(), slot->children().end())) f.e.Destroy(ch->gameObject());
         hearts.push_back(putPickup(i, f.pickups[0]));
     }
     f.path->HideHeartTool(hearts[10]);

@@ -1,5 +1,6 @@
 // The six power-up tools on the character's side: what each pickup does to the character, the
 // world mover, the HUD and the path, and the short invincibility after a boost or a portal.
+#include <array>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "player/PlayerController1.h"
+
 #include "player/ToolAni.h"
 #include "ui/InGamePanel.h"
 #include "world/GeneratePath.h"
@@ -221,13 +223,14 @@ void PlayerController1::PlayDunEffect(bool isPlayDunEffect) {
 }
 
 void PlayerController1::ShowChildrenAndMoveOut(Transform* pickup, std::initializer_list<int> indexes) {
-    // Taken first: moving one out renumbers the ones after it.
-    std::vector<Transform*> children;
+    // Taken first: moving one out renumbers the ones after it. A pickup has a handful of children.
+    std::array<Transform*, 8> children{};
+    std::size_t count = 0;
     for (int i : indexes)
-        if (Transform* c = pickup->GetChild(i)) children.push_back(c);
-    for (Transform* c : children) {
-        c->gameObject()->SetActive(true);
-        c->SetParent(pickup->parent());
+        if (Transform* c = pickup->GetChild(i); c && count < children.size()) children[count++] = c;
+    for (std::size_t k = 0; k < count; ++k) {
+        children[k]->gameObject()->SetActive(true);
+        children[k]->SetParent(pickup->parent());
     }
 }
 

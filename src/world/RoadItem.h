@@ -13,7 +13,7 @@ public:
     int groupIndex = 0;
     int groupRoadNum = 0;
     int numIndex = 0;
-    std::vector<Ref<GameObject>> obstacle_lst;  // at most one entry
+    PooledVector<Ref<GameObject>> obstacle_lst;  // at most one entry
 
     // Operations.
     void Init(int group, int num, int currentGroupRoadNum, const GameObject* combination,

@@ -64,7 +64,7 @@ void ToolCombineItem::InitTool(const GameObject* tool, int aniType) {
 }
 
 void ToolCombineItem::RealizeMagnetTool(Transform* magnetCenterPoint) {
-    std::vector<Ref<Transform>> coins;
+    PooledVector<Ref<Transform>> coins;
     for (Transform* t : CollectTagged("Gold1")) coins.emplace_back(t);
     coin_magnet_trans_list = std::move(coins);
     magnet_target_point_trans = magnetCenterPoint;
@@ -100,8 +100,8 @@ void ToolCombineItem::PlayAni(int aniType) {
         if (coin) coin->gameObject()->AddComponent<ObstacleAni>()->SetRotateState(kSpin);
 }
 
-std::vector<Transform*> ToolCombineItem::CollectTagged(std::string_view tag) const {
-    std::vector<Transform*> out;
+PooledVector<Transform*> ToolCombineItem::CollectTagged(std::string_view tag) const {
+    PooledVector<Transform*> out;
     for (Transform* child : transform()->children()) {
         if (groupIndex < kColumnTemplate) {
             if (child->gameObject()->CompareTag(tag)) out.push_back(child);

@@ -13,11 +13,11 @@ public:
     // Scene values of each template. `groupIndex` 7 marks the column template; from 7 on the
     // template's coins and thorns sit one level deeper (children of its children).
     int groupIndex = 0;
-    std::vector<Ref<Transform>> deathList;
-    std::vector<Ref<Transform>> gold1List;
+    PooledVector<Ref<Transform>> deathList;
+    PooledVector<Ref<Transform>> gold1List;
 
 private:
-    std::vector<Ref<Transform>> coin_magnet_trans_list;
+    PooledVector<Ref<Transform>> coin_magnet_trans_list;
     Ref<Transform> magnet_target_point_trans;
     bool isCanPlayMagnetAni = false;
     float moveSpeed = 15;
@@ -40,7 +40,7 @@ private:
     void PlayAni(int aniType);
     // The objects of this combination with `tag`: direct children below the column template's
     // number, grandchildren (child by child) from it on.
-    std::vector<Transform*> CollectTagged(std::string_view tag) const;
+    PooledVector<Transform*> CollectTagged(std::string_view tag) const;
 };
 
 }  // namespace vantrell

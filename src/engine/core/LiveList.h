@@ -12,7 +12,10 @@ template <typename T>
 class LiveList {
 public:
     void Add(T* item) {
-        if (item && std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+        if (!item || std::find(items_.begin(), items_.end(), item) != items_.end()) return;
+        // Room for a scene's worth from the first member on, so the list seldom grows in a frame.
+        if (items_.capacity() == 0) items_.reserve(kInitialRoom);
+        items_.push_back(item);
     }
     void Remove(T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
@@ -44,6 +47,7 @@ public:
     std::size_t size() const { return items_.size(); }
 
 private:
+    static constexpr std::size_t kInitialRoom = 64;
     std::vector<T*> items_;
     int walking_ = 0;
     bool holes_ = false;

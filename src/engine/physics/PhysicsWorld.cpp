@@ -40,7 +40,14 @@ Vector3 OverlapMiddle(const Aabb& a, const Aabb& b) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    // Room for the contacts of a busy moment from the start, so a step seldom has to grow them.
+    constexpr std::size_t kContactRoom = 64;
+    contacts_.reserve(kContactRoom);
+    current_.reserve(kContactRoom);
+    events_.reserve(kContactRoom);
+    pairs_.reserve(kContactRoom);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider* collider) {

@@ -34,13 +34,27 @@ void ParticleSystem::OnDisable() {
     particles_.clear();
 }
 
+namespace {
+
+// The systems of a tree, depth first, skipping inactive objects as GetComponentsInChildren does,
+// without building the list: what is done to each touches particles only, never the tree.
+template <typename Fn>
+void VisitSystems(const GameObject* o, Fn& fn) {
+    if (!o->activeInHierarchy() && o->isLive()) return;
+    for (auto& c : o->components())
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(ps);
+    for (Transform* child : o->transform()->children()) VisitSystems(child->gameObject(), fn);
+}
+
+}  // namespace
+
 template <typename Fn>
 void ParticleSystem::ForTree(bool withChildren, Fn&& fn) {
     if (!withChildren) {
         fn(this);
         return;
     }
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) fn(ps);
+    VisitSystems(gameObject(), fn);
 }
 
 void ParticleSystem::Play(bool withChildren) {

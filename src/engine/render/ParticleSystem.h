@@ -58,7 +58,7 @@ public:
     float gravityModifier = 0.0f;
     // Particles per second while emitting.
     float rateOverTime = 10.0f;
-    std::vector<ParticleBurst> bursts;
+    std::vector<ParticleBurst, PoolAllocator<ParticleBurst>> bursts;
     int maxParticles = 1000;
     // Half-angle of the emission cone around local up, in degrees; 0 emits straight up.
     float shapeAngle = 25.0f;
@@ -89,7 +89,9 @@ public:
     // Seconds into the current cycle.
     float time() const { return float(time_); }
     int particleCount() const { return int(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // Kept in the pool: the sparkles of coins are made and dropped all through a run.
+    using Particles = std::vector<Particle, PoolAllocator<Particle>>;
+    const Particles& particles() const { return particles_; }
     Vector3 WorldPosition(const Particle& p) const;
 
 private:
@@ -104,7 +106,7 @@ private:
     double time_ = 0;
     double rateCarry_ = 0;
     std::uint32_t rng_ = 1;
-    std::vector<Particle> particles_;
+    Particles particles_;
 };
 
 }  // namespace vantrell

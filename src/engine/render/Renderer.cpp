@@ -24,7 +24,7 @@ void Renderer::SetSharedMaterial(MaterialPtr m) {
 }
 
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
-    slots_ = std::move(materials);
+    slots_.assign(materials.begin(), materials.end());
     owned_.assign(slots_.size(), false);
 }
 

@@ -14,6 +14,8 @@ namespace vantrell {
 class Renderer : public Component {
 public:
     enum class Kind { Mesh, SkinnedMesh, Sprite, Rope };
+    // Kept in the pool with the renderer: every clone of a coin or a segment copies its slots.
+    using Slots = std::vector<MaterialPtr, PoolAllocator<MaterialPtr>>;
 
     Renderer() = default;
     // A copy (a cloned object) shares the slots' materials but owns none of them.
@@ -31,7 +33,7 @@ public:
     MaterialPtr sharedMaterial() const;
     // Puts `m` in slot 0 (creating the slot); it is shared, not owned.
     void SetSharedMaterial(MaterialPtr m);
-    const std::vector<MaterialPtr>& sharedMaterials() const { return slots_; }
+    const Slots& sharedMaterials() const { return slots_; }
     void SetSharedMaterials(std::vector<MaterialPtr> materials);
     int materialCount() const { return int(slots_.size()); }
 
@@ -44,8 +46,8 @@ public:
 
 private:
     MaterialPtr OwnSlot(std::size_t slot);
-    std::vector<MaterialPtr> slots_;
-    std::vector<bool> owned_;
+    Slots slots_;
+    std::vector<bool, PoolAllocator<bool>> owned_;
 };
 
 }  // namespace vantrell

@@ -31,7 +31,12 @@ Engine::Engine()
       render_(std::make_unique<RenderWorld>(*this)),
       store_(MakeMemoryStore()),
       resources_(std::make_unique<Resources>("assets")),
-      shareSheet_(std::make_unique<ShareSheet>()) {}
+      shareSheet_(std::make_unique<ShareSheet>()) {
+    // Room for the routines a scene runs at once (effects, timers, panels), so starting one seldom grows it.
+    routines_.reserve(64);
+    pendingDestroy_.reserve(64);
+    pendingComponentDestroy_.reserve(16);
+}
 
 Engine::~Engine() {
     // Components may reach their subsystems in OnDestroy; objects go first.
@@ -236,20 +241,25 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
     bool intoItself = parent && parent->IsChildOf(original->transform());
     GameObject* root;
     {
-        CloneContext ctx;
+        ScratchVectors<CloneContext::Pair>::Lease pairs(clonePairs_);
+        ScratchVectors<RefBase*>::Lease refs(cloneRefs_);
+        CloneContext ctx(*pairs, *refs);
         root = CloneTree(original, intoItself ? nullptr : parent, ctx);
         ctx.Remap();
     }
+    ScratchVectors<GameObject*>::Lease lease(objectLists_);
+    std::vector<GameObject*>& tree = *lease;
     if (intoItself) {
         root->transform_->Attach(parent);
-        std::vector<GameObject*> tree{root};
+        tree.push_back(root);
         for (std::size_t i = 0; i < tree.size(); ++i) {
             tree[i]->template_ = parent->gameObject()->template_;
             for (Transform* c : tree[i]->transform_->children_) tree.push_back(c->gameObject());
         }
     }
     // Active flags of the clone's tree follow its new parent.
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*>& stack = tree;
+    stack.assign(1, root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -260,7 +270,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
     if (root->template_) return root;
     if (buildingScene_ >= 0 || (parent && !parent->gameObject()->live_)) {
         if (buildingScene_ >= 0) {
-            std::vector<GameObject*> order{root};
+            std::vector<GameObject*>& order = tree;
+            order.assign(1, root);
             for (std::size_t i = 0; i < order.size(); ++i) {
                 builtDuringLoad_.push_back(order[i]);
                 for (Transform* c : order[i]->transform_->children_) order.push_back(c->gameObject());
@@ -291,7 +302,9 @@ void Engine::RegisterLive(Component* c) {
 
 void Engine::Awaken(GameObject* root) {
     // Pre-order: parents before children, components in the order they were added.
-    std::vector<GameObject*> order{root};
+    ScratchVectors<GameObject*>::Lease lease(objectLists_);
+    std::vector<GameObject*>& order = *lease;
+    order.push_back(root);
     for (std::size_t i = 0; i < order.size(); ++i)
         for (Transform* c : order[i]->transform_->children_) order.push_back(c->gameObject());
     for (GameObject* o : order) {
@@ -299,7 +312,9 @@ void Engine::Awaken(GameObject* root) {
         o->live_ = true;
         for (auto& c : o->components_) RegisterLive(c.get());
     }
-    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+    ScratchVectors<Ref<GameObject>>::Lease refLease(objectRefLists_);
+    std::vector<Ref<GameObject>>& refs = *refLease;
+    refs.assign(order.begin(), order.end());
     for (auto& ref : refs)
         if (GameObject* o = ref.get()) WakeObject(o);
 }
@@ -328,7 +343,9 @@ void Engine::Destroy(GameObject* object) {
         return;
     }
     // Marked at once so physics and finders skip it for the rest of the frame.
-    std::vector<GameObject*> stack{object};
+    ScratchVectors<GameObject*>::Lease lease(objectLists_);
+    std::vector<GameObject*>& stack = *lease;
+    stack.push_back(object);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -350,13 +367,14 @@ void Engine::Destroy(Component* component) {
 
 void Engine::FlushDestroyed() {
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        auto objects = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (auto& ref : objects)
+        // Taken out by trading places with a lent list: both keep their room.
+        ScratchVectors<Ref<GameObject>>::Lease objects(objectRefLists_);
+        objects->swap(pendingDestroy_);
+        for (auto& ref : *objects)
             if (GameObject* o = ref.get()) DestroyNow(o);
-        auto comps = std::move(pendingComponentDestroy_);
-        pendingComponentDestroy_.clear();
-        for (auto& ref : comps) {
+        ScratchVectors<Ref<Component>>::Lease comps(componentRefLists_);
+        comps->swap(pendingComponentDestroy_);
+        for (auto& ref : *comps) {
             Component* c = ref.get();
             if (!c) continue;
             GameObject* o = c->gameObject();
@@ -378,7 +396,9 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::DestroyNow(GameObject* object) {
-    std::vector<GameObject*> order{object};
+    ScratchVectors<GameObject*>::Lease lease(objectLists_);
+    std::vector<GameObject*>& order = *lease;
+    order.push_back(object);
     for (std::size_t i = 0; i < order.size(); ++i)
         for (Transform* c : order[i]->transform_->children_) order.push_back(c->gameObject());
     for (GameObject* o : order) {

@@ -22,6 +22,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/core/TraceEvent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
@@ -169,7 +170,7 @@ private:
 
     Time time_;
     Random random_;
-    std::list<std::unique_ptr<GameObject>> objects_;
+    ObjectList objects_;
     std::vector<Component*> live_;
     bool liveDirty_ = false;
     // What the frame calls of the live components, each in the order of live_ and worked out
@@ -182,6 +183,12 @@ private:
     // Whether a component not started yet may have become ready since the last look: otherwise
     // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.
     bool startable_ = true;
+    // Lists lent to the work on trees of objects (cloning, waking, destroying), kept between frames.
+    ScratchVectors<GameObject*> objectLists_;
+    ScratchVectors<Ref<GameObject>> objectRefLists_;
+    ScratchVectors<Ref<Component>> componentRefLists_;
+    ScratchVectors<CloneContext::Pair> clonePairs_;
+    ScratchVectors<RefBase*> cloneRefs_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<RunningRoutine> routines_;

@@ -13,6 +13,11 @@
 
 namespace vantrell {
 
+class GameObject;
+// The engine's objects, in creation order.
+using ObjectList = std::list<std::unique_ptr<GameObject>, PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
 class GameObject final : public Object {
 public:
     GameObject(Engine& engine, std::string name);
@@ -80,7 +85,7 @@ public:
             if (auto* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Sends a named call with one text argument to every component of this object.
     // Returns whether any component has that method.
@@ -102,8 +107,8 @@ private:
 
     Engine* engine_;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::list<std::unique_ptr<GameObject>>::iterator self_;
+    ComponentList components_;
+    ObjectList::iterator self_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;

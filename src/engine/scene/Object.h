@@ -4,15 +4,19 @@
 // hearts, coins and mountains without ever holding a dangling pointer.
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "engine/core/SmallObjectPool.h"
 
 namespace vantrell {
 
+// Objects, components and the marks of their lives come from the SmallObjectPool.
 class Object {
 public:
-    Object() : life_(std::make_shared<char>(0)) {}
-    Object(const Object&) : life_(std::make_shared<char>(0)) {}
+    VANTRELL_POOLED_NEW
+    Object() : life_(NewLife()) {}
+    Object(const Object&) : life_(NewLife()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 
@@ -22,33 +26,33 @@ public:
     std::weak_ptr<char> Life() const { return life_; }
 
 private:
+    static std::shared_ptr<char> NewLife() { return std::allocate_shared<char>(PoolAllocator<char>{}, char(0)); }
     std::shared_ptr<char> life_;
 };
 
 class RefBase;
 
 // While a tree is being cloned, every Ref copied records itself here so it can be pointed at the
-// clone of its target once the whole tree exists.
+// clone of its target once the whole tree exists. The lists are lent by the caller, which keeps
+// them between clones.
 class CloneContext {
 public:
+    using Pair = std::pair<const Object*, Object*>;
     static CloneContext* Current();
-    explicit CloneContext();
+    CloneContext(std::vector<Pair>& map, std::vector<RefBase*>& pending);
     ~CloneContext();
     CloneContext(const CloneContext&) = delete;
     CloneContext& operator=(const CloneContext&) = delete;
 
-    void Map(const Object* from, Object* to) { map_[from] = to; }
-    Object* Find(const Object* from) const {
-        auto it = map_.find(from);
-        return it == map_.end() ? nullptr : it->second;
-    }
+    void Map(const Object* from, Object* to) { map_.emplace_back(from, to); }
     void Track(RefBase* ref) { pending_.push_back(ref); }
     // Points every tracked Ref whose target was cloned at the clone.
     void Remap();
 
 private:
-    std::unordered_map<const Object*, Object*> map_;
-    std::vector<RefBase*> pending_;
+    Object* Find(const Object* from) const;
+    std::vector<Pair>& map_;
+    std::vector<RefBase*>& pending_;
     CloneContext* previous_;
 };
 

@@ -98,7 +98,7 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*, PoolAllocator<Transform*>>& children() const { return children_; }
     int GetSiblingIndex() const;
     Transform* root();
     bool IsChildOf(const Transform* other) const;
@@ -142,7 +142,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::vector<Transform*, PoolAllocator<Transform*>> children_;
     mutable WorldValues world_;
     mutable unsigned stale_ = kPositionStale | kShapeStale;
     std::uint64_t hierarchyStamp_ = 0;

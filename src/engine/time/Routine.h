@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/SmallObjectPool.h"
+
 namespace vantrell {
 
 struct WaitForSeconds {
@@ -33,6 +35,10 @@ public:
     enum class WaitKind { None, Seconds, Frame, Predicate };
 
     struct promise_type {
+        // A routine's frame comes from the pool, like the component that starts it.
+        static void* operator new(std::size_t n) { return SmallObjectPool::Allocate(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { SmallObjectPool::Free(p, n); }
+
         WaitKind kind = WaitKind::None;
         double waitSeconds = 0;
         double waitStart = 0;  // filled by the scheduler from the clock

@@ -40,7 +40,7 @@ private:
     };
     void Recompute();
 
-    std::vector<Item> items_;
+    PooledVector<Item> items_;
     double lastStart_ = 0;
     double last_ = -1;  // timeline position last shown; below zero at the start of a loop
 };

@@ -25,7 +25,7 @@ protected:
 private:
     Transform* transform_;  // alive whenever Render runs: the base checks the target first
     Quaternion start_;
-    std::vector<Vector3> points_;  // offsets in degrees; the first and the last are zero
+    std::vector<Vector3, PoolAllocator<Vector3>> points_;  // offsets in degrees; the first and the last are zero
 };
 
 }  // namespace vantrell

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/BlendMoveTween.h"
 #include "engine/tween/ShakeTween.h"
@@ -14,9 +15,18 @@ namespace vantrell {
 namespace {
 // Seed of the generator for shake paths: fixed, so shakes look the same on every run.
 constexpr std::uint64_t kShakeSeed = 0x5eed7ee1u;
+
+// Tweens are made many a second (a coin's sparkle starts two): they come from the pool.
+template <typename T, typename... A>
+std::shared_ptr<T> NewCore(A&&... args) {
+    return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<A>(args)...);
+}
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine), random_(kShakeSeed) {}
+TweenManager::TweenManager(Engine& engine) : engine_(engine), random_(kShakeSeed) {
+    // Room for the tweens of a busy moment (sparkles, panels, the camera) from the start.
+    tweens_.reserve(128);
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -47,26 +57,26 @@ void TweenManager::Advance(float dt) {
 
 Tween TweenManager::Move(Transform* t, Vector3 to, float duration) {
     if (!t) return {};
-    auto core = std::make_shared<ValueTween<Vector3>>([t] { return t->position(); },
+    auto core = NewCore<ValueTween<Vector3>>([t] { return t->position(); },
                                                       [t](Vector3 p) { t->SetPosition(p); }, to);
     return Add(std::move(core), t, duration);
 }
 
 Tween TweenManager::LocalMove(Transform* t, Vector3 to, float duration) {
     if (!t) return {};
-    auto core = std::make_shared<ValueTween<Vector3>>([t] { return t->localPosition(); },
+    auto core = NewCore<ValueTween<Vector3>>([t] { return t->localPosition(); },
                                                       [t](Vector3 p) { t->SetLocalPosition(p); }, to);
     return Add(std::move(core), t, duration);
 }
 
 Tween TweenManager::MoveBy(Transform* t, Vector3 by, float duration) {
     if (!t) return {};
-    return Add(std::make_shared<BlendMoveTween>(t, by), t, duration);
+    return Add(NewCore<BlendMoveTween>(t, by), t, duration);
 }
 
 Tween TweenManager::Scale(Transform* t, Vector3 to, float duration) {
     if (!t) return {};
-    auto core = std::make_shared<ValueTween<Vector3>>([t] { return t->localScale(); },
+    auto core = NewCore<ValueTween<Vector3>>([t] { return t->localScale(); },
                                                       [t](Vector3 s) { t->SetLocalScale(s); }, to);
     return Add(std::move(core), t, duration);
 }
@@ -74,34 +84,34 @@ Tween TweenManager::Scale(Transform* t, Vector3 to, float duration) {
 Tween TweenManager::ShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato, float randomness,
                                   bool fadeOut) {
     if (!t) return {};
-    auto core = std::make_shared<ShakeTween>(t, duration, strength, vibrato, randomness, fadeOut, random_);
+    auto core = NewCore<ShakeTween>(t, duration, strength, vibrato, randomness, fadeOut, random_);
     core->ease = Ease::Linear;  // easing the time would crowd the swings at one end
     return Add(std::move(core), t, duration);
 }
 
 Tween TweenManager::Fade(Widget* w, float to, float duration) {
     if (!w) return {};
-    auto core = std::make_shared<ValueTween<float>>([w] { return w->alpha; }, [w](float a) { w->alpha = a; }, to);
+    auto core = NewCore<ValueTween<float>>([w] { return w->alpha; }, [w](float a) { w->alpha = a; }, to);
     return Add(std::move(core), w, duration);
 }
 
 Tween TweenManager::To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
                        float duration) {
-    return Add(std::make_shared<ValueTween<float>>(std::move(getter), std::move(setter), to), target, duration);
+    return Add(NewCore<ValueTween<float>>(std::move(getter), std::move(setter), to), target, duration);
 }
 
 Tween TweenManager::To(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                        Vector3 to, float duration) {
-    return Add(std::make_shared<ValueTween<Vector3>>(std::move(getter), std::move(setter), to), target, duration);
+    return Add(NewCore<ValueTween<Vector3>>(std::move(getter), std::move(setter), to), target, duration);
 }
 
 Tween TweenManager::To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color to,
                        float duration) {
-    return Add(std::make_shared<ValueTween<Color>>(std::move(getter), std::move(setter), to), target, duration);
+    return Add(NewCore<ValueTween<Color>>(std::move(getter), std::move(setter), to), target, duration);
 }
 
 Sequence TweenManager::CreateSequence() {
-    auto core = std::make_shared<SequenceCore>();
+    auto core = NewCore<SequenceCore>();
     tweens_.push_back(core);
     return Sequence(std::move(core));
 }

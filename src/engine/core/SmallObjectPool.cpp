@@ -1,0 +1,115 @@
+#include "engine/core/SmallObjectPool.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTRELL_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTRELL_POOL_POISON 1
+#endif
+#endif
+#ifdef VANTRELL_POOL_POISON
+#include <sanitizer/asan_interface.h>
+// A freed block reads as freed memory to AddressSanitizer until it is handed out again.
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace vantrell {
+
+namespace {
+
+constexpr std::size_t kClasses = SmallObjectPool::kMaxBlock / SmallObjectPool::kGrain;
+// A slab holds this many bytes, or at least a few blocks of its size.
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct State {
+    std::mutex mutex;
+    std::array<FreeBlock*, kClasses> free{};
+    // What is left of the newest slab of each size: handed out from the front, in order, so the
+    // blocks made one after another (a group's objects) lie side by side.
+    std::array<char*, kClasses> slabNext{};
+    std::array<char*, kClasses> slabEnd{};
+    std::vector<void*> slabs;
+    std::size_t slabBytes = 0;
+    std::size_t inUse = 0;
+};
+
+State& Shared() {
+    // Never destroyed: blocks may be freed by objects that outlive every other static.
+    static State* state = new State;
+    return *state;
+}
+
+std::size_t ClassOf(std::size_t bytes) { return (bytes + SmallObjectPool::kGrain - 1) / SmallObjectPool::kGrain - 1; }
+
+}  // namespace
+
+void* SmallObjectPool::Allocate(std::size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    if (bytes > kMaxBlock) return ::operator new(bytes);
+    const std::size_t k = ClassOf(bytes);
+    const std::size_t size = (k + 1) * kGrain;
+    State& s = Shared();
+    std::lock_guard lock(s.mutex);
+    s.inUse += size;
+    if (FreeBlock* b = s.free[k]) {
+        POOL_UNPOISON(b, size);
+        s.free[k] = b->next;
+        return b;
+    }
+    if (s.slabNext[k] == s.slabEnd[k]) {
+        const std::size_t count = kSlabBytes / size < 8 ? 8 : kSlabBytes / size;
+        char* slab = static_cast<char*>(::operator new(count * size));
+        s.slabs.push_back(slab);
+        s.slabBytes += count * size;
+        s.slabNext[k] = slab;
+        s.slabEnd[k] = slab + count * size;
+    }
+    void* p = s.slabNext[k];
+    s.slabNext[k] += size;
+    return p;
+}
+
+void SmallObjectPool::Free(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == 0) bytes = 1;
+    if (bytes > kMaxBlock) {
+        ::operator delete(p);
+        return;
+    }
+    const std::size_t k = ClassOf(bytes);
+    const std::size_t size = (k + 1) * kGrain;
+    State& s = Shared();
+    std::lock_guard lock(s.mutex);
+    s.inUse -= size;
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = s.free[k];
+    s.free[k] = b;
+    POOL_POISON(b, size);
+}
+
+std::size_t SmallObjectPool::SlabBytes() {
+    State& s = Shared();
+    std::lock_guard lock(s.mutex);
+    return s.slabBytes;
+}
+
+std::size_t SmallObjectPool::BytesInUse() {
+    State& s = Shared();
+    std::lock_guard lock(s.mutex);
+    return s.inUse;
+}
+
+}  // namespace vantrell
