@@ -16,6 +16,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
 #include "engine/render/GlesRenderBackend.h"
@@ -75,14 +76,67 @@ std::string HeadlessDriver::AssetsDir() {
     return "assets";
 }
 
-void HeadlessDriver::OpenStore(Engine& engine) {
+bool HeadlessDriver::OpenStore(Engine& engine, std::string& inUse) {
     auto dir = DataDir(options_);
     if (!dir) {
         Log::Error("no data folder (neither XDG_DATA_HOME nor HOME is set): progress will not be kept");
         engine.SetStore(MakeMemoryStore());
-        return;
+        return true;
     }
-    engine.SetStore(OpenPreferenceStore((fs::path(*dir) / kStoreFileName).string()));
+    // One process writes a data folder: two at once would each overwrite the other's progress.
+    auto store = OpenPreferenceStore((fs::path(*dir) / kStoreFileName).string(), &inUse);
+    if (!store) return false;
+    engine.SetStore(std::move(store));
+    return true;
+}
+
+namespace {
+
+// Whether `a` and `b` name one file: the same file on disk when both exist (links and other
+// spellings included), else the same path once every link and dot is resolved.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        bool same = fs::equivalent(a, b, ec);
+        return !ec && same;
+    }
+    fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+}  // namespace
+
+std::string HeadlessDriver::OutputClash() const {
+    std::vector<std::pair<fs::path, std::string>> kept;
+    if (auto dir = DataDir(options_)) {
+        fs::path store = fs::path(*dir) / kStoreFileName;
+        kept.emplace_back(store, "the store of saved progress");
+        for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"})
+            kept.emplace_back(store.string() + suffix, "a companion file of the store of saved progress");
+    }
+    if (options_.scriptPath) kept.emplace_back(*options_.scriptPath, "the --script file");
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) kept.emplace_back(exe, "the program itself");
+    fs::path assets = AssetsDir();
+    for (auto it = fs::recursive_directory_iterator(assets, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) kept.emplace_back(it->path(), "one of the game's own data files");
+
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (options_.tracePath) outputs.emplace_back("--trace", *options_.tracePath);
+    if (options_.screenshotPath) outputs.emplace_back("--screenshot", *options_.screenshotPath);
+    for (const auto& [flag, path] : outputs) {
+        for (const auto& [file, what] : kept)
+            if (SameFile(path, file))
+                return fmt::format("{} {} is {} ({}); writing there would destroy it, choose another path", flag,
+                                   Printable(path, 200), what, Printable(file.string(), 200));
+    }
+    if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second))
+        return fmt::format("--trace and --screenshot name the same file ({})", Printable(outputs[0].second, 200));
+    return {};
 }
 
 double HeadlessDriver::EndTime(const std::optional<InputScript>& script) const {
@@ -112,6 +166,11 @@ void HeadlessDriver::Observe(const TraceEvent& event) {
 }
 
 int HeadlessDriver::Run() {
+    // Refused before anything is opened or written.
+    if (std::string clash = OutputClash(); !clash.empty()) {
+        err_ << "vantrell: " << clash << "\n";
+        return kExitUsage;
+    }
     // The engine comes first so that the trace, which listens to it, goes before it.
     auto engine = std::make_unique<Engine>();
     std::optional<InputScript> script;
@@ -157,7 +216,11 @@ int HeadlessDriver::Run() {
     if (trace) trace->Attach(*engine);
     engine->trace.Add(this, [this](const TraceEvent& e) { Observe(e); });
     engine->SetResources(std::make_unique<Resources>(AssetsDir()));
-    OpenStore(*engine);
+    if (std::string inUse; !OpenStore(*engine, inUse)) {
+        err_ << "vantrell: " << inUse << "\n";
+        if (trace) trace->Detach();
+        return kExitFailure;
+    }
     if (trace) trace->ObserveStore();
     engine->random().InitState(seed);
     RegisterScenes(*engine, options_.sceneOptions());
@@ -170,11 +233,20 @@ int HeadlessDriver::Run() {
         bool sized = options_.width != AppOptions::kCanvasWidth || options_.height != AppOptions::kCanvasHeight;
         d.width = sized ? options_.width : AppOptions::kCanvasWidth / 2 + AppOptions::kCanvasWidth / 8;
         d.height = sized ? options_.height : AppOptions::kCanvasHeight / 2 + AppOptions::kCanvasHeight / 8;
-        window = DesktopApp::Open(*engine, d);
-        if (!window) {
-            err_ << "vantrell: no window could be opened (no display?); --headless runs the game without one\n";
+        std::string why;
+        window = DesktopApp::Open(*engine, d, &why);
+        // A picture needs no display: with none it is drawn offscreen, as headless.
+        if (!window && options_.screenshotPath) {
+            Log::Infof("no window could be opened ({}); the picture is drawn offscreen", why);
+        } else if (!window) {
+            if (why.starts_with("Window: ")) why.erase(0, 8);
+            err_ << "vantrell: no window could be opened: " << (why.empty() ? "no display" : why)
+                 << "; --headless runs the game without one\n";
+            if (trace) trace->Detach();
             return kExitFailure;
         }
+    }
+    if (window) {
         DesktopApp* w = window.get();
         if (player) player->SetPointerSink([w](bool down, Vector2 at) { w->PushMouse(down, at); });
         if (capture)

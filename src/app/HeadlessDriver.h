@@ -54,7 +54,11 @@ private:
     };
     void Observe(const TraceEvent& event);
     double EndTime(const std::optional<InputScript>& script) const;
-    void OpenStore(Engine& engine);
+    // False when another process plays on the data folder; `inUse` then says so.
+    bool OpenStore(Engine& engine, std::string& inUse);
+    // What is wrong with the output paths ("" when nothing): an output that is the same file as
+    // the store, its companions, the script, the program or its assets would destroy it.
+    std::string OutputClash() const;
     std::string Summary(const std::string& ending, long frames, double gameSeconds, double realSeconds,
                         std::uint64_t seed) const;
 
