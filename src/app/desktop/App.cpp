@@ -10,6 +10,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/Screenshot.h"
 #include "backends/gles/GlesRenderBackend.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 
@@ -72,6 +73,9 @@ int RunApp(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return GameHost::kExitOk;
     }
+    // A player's terminal shows what went wrong; what the game reports as it goes is in the
+    // trace, and on the terminal with --verbose.
+    Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     // Timing the drawing needs no window.
     if (options.benchRender) options.headless = true;
     try {
