@@ -311,6 +311,7 @@ TEST(SkinPanelTest, CataloguesWithAGapOrMissingShowWhatIsSound) {
 
     auto store = MakeMemoryStore();
     store->SetString(StringManager::SkinSelectedID, "3/0");
+    store->SetString(StringManager::ClothLockedInfoID, "1/0/0/1");
     SkinLaunch l(std::move(store));
     l.world.engine.SetResources(std::make_unique<Resources>(root.string()));
     LogCapture log;
@@ -319,7 +320,8 @@ TEST(SkinPanelTest, CataloguesWithAGapOrMissingShowWhatIsSound) {
     EXPECT_EQ(l.panel->clothNum, 2);
     EXPECT_EQ(l.panel->clothItemList.size(), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "has no id 2")) << "the missing id is named";
-    EXPECT_EQ(l.world.data->Cloth_lock_list(), (std::vector<int>{1, 0}));
+    // The owned cloth beyond the catalogue stays owned.
+    EXPECT_EQ(l.world.data->Cloth_lock_list(), (std::vector<int>{1, 0, 0, 1}));
     // The selected cloth has no cell: nothing shows selected, and the game goes on.
     EXPECT_TRUE(l.SelectedIds(l.panel->clothItemList).empty());
     l.SetDiamonds(100);
