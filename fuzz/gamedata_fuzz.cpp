@@ -179,8 +179,12 @@ bool Holds(const PreferenceStore& store, std::string_view key, const Entry& e) {
     return e.isInt ? store.GetInt(key) == e.number : store.GetString(key) == e.text;
 }
 
+// Whether a line begins by naming `key` (a stored text shown in another key's line may say anything).
 bool Named(const LogCapture& log, std::string_view key) {
-    return log.Contains(LogLevel::Error, fmt::format("\"{}\" holds", key));
+    std::string start = fmt::format("GameData: \"{}\" holds", key);
+    for (const LogLine& line : log.Lines())
+        if (line.level == LogLevel::Error && line.text.starts_with(start)) return true;
+    return false;
 }
 
 }  // namespace
