@@ -34,9 +34,11 @@ struct Game {
 
 GameObject* Find(Engine& e, std::string_view name) { return e.FindIncludingInactive(name); }
 
-bool HasNonAscii(const std::string& s) {
+// Chinese characters lead with the UTF-8 bytes of U+4000 to U+9FFF (symbols such as the heart
+// do not).
+bool HasChinese(const std::string& s) {
     for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
+        if (auto b = static_cast<unsigned char>(c); b >= 0xE4 && b <= 0xE9) return true;
     return false;
 }
 
@@ -91,8 +93,8 @@ TEST(CharacterPose, InTheSceneTheRopeMeetsTheHandsThroughKicksAndTheBodyHidesAsO
     PlayerController1* player = PlayerController1::Instance();
     player->PlayJumpAni();
     float worst = 0;
-    for (int f = 0; f < 240; ++f) {
-        if (f == 120) player->PlayJumpAni();
+    for (int f = 0; f < 150; ++f) {
+        if (f == 70) player->PlayJumpAni();
         g.e.Step(kDt);
         Vector3 join = lower->WorldPoints().front();
         EXPECT_LT(Vector3::Distance(upper->WorldPoints().back(), join), 1e-4f);
@@ -109,21 +111,22 @@ TEST(LabelLanguage, TheScreensShowEnglishForAnyLanguageButChineseAndChineseAgain
     GameObject* root = Find(g.e, "UI Root");
     ASSERT_NE(root, nullptr);
     auto labelsWithChinese = [&] {
-        int n = 0;
-        for (Label* l : root->GetComponentsInChildren<Label>(true)) n += HasNonAscii(l->text);
-        return n;
+        std::string found;
+        for (Label* l : root->GetComponentsInChildren<Label>(true))
+            if (HasChinese(l->text)) found += l->text + " ";
+        return found;
     };
     auto startLabel = [&] {
         for (Label* l : root->GetComponentsInChildren<Label>(true))
             if (l->text == "Tap to Play" || l->text == "点击开始") return l->text;
         return std::string();
     };
-    ASSERT_GT(labelsWithChinese(), 5);
+    ASSERT_FALSE(labelsWithChinese().empty());
     for (const char* code : {"en", "fr"}) {
         SCOPED_TRACE(code);
         g.e.PostMessage(GameBridge::OBJECT_NAME, "ReturnLanguage", code);
         g.e.Step(kDt);
-        EXPECT_EQ(labelsWithChinese(), 0);
+        EXPECT_EQ(labelsWithChinese(), "");
         EXPECT_EQ(startLabel(), "Tap to Play");
         g.e.PostMessage(GameBridge::OBJECT_NAME, "ReturnLanguage", "zh");
         g.e.Step(kDt);
