@@ -32,7 +32,9 @@ std::shared_ptr<const AnimatorController> CharacterClips() {
     c->AddState({"Jump",
                  {"Jump",
                   kJumpClipLength,
-                  {{kJumpReArmTime, "AddForce_ParamsControl", {}}, {kJumpClipLength, "FinishJumeAni", {}}}},
+                  {{0.0f, "PlayJumpSound", {}},
+                   {kJumpReArmTime, "AddForce_ParamsControl", {}},
+                   {kJumpClipLength, "FinishJumeAni", {}}}},
                  1.0f,
                  ClipEnd::ToNext,
                  std::string(kHangState)});
