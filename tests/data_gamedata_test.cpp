@@ -594,18 +594,49 @@ TEST_F(GameDataTest, GiftCountdownTicksOncePerSecondDownToZeroAndStops) {
     EXPECT_FALSE(g->IsNeedCaltime());
     EXPECT_EQ(g->CurrentGiftTime(), 0);
 
-    // Restarted with 0.6 s frames: the fraction past each second is dropped, so a tick every
-    // second frame.
+    // Restarted with 0.75 s frames: what a frame runs past a second counts towards the next,
+    // so six seconds of frames give six ticks (dropping it would give four). A frame of two and
+    // a half seconds ticks twice.
     ticks.clear();
     g->SetIsNeedCaltime(true);
-    for (int i = 0; i < 6; ++i) engine.Step(0.6f);
-    EXPECT_EQ(ticks, (std::vector<int>{599, 598, 597}));
+    for (int i = 0; i < 8; ++i) engine.Step(0.75f);
+    EXPECT_EQ(ticks, (std::vector<int>{599, 598, 597, 596, 595, 594}));
+    engine.Step(2.5f);
+    EXPECT_EQ(ticks.size(), 8u);
+    EXPECT_EQ(ticks.back(), 592);
 
     // Stopping through the setter also resets the count.
     g->SetIsNeedCaltime(false);
     EXPECT_EQ(g->CurrentGiftTime(), 600);
     engine.Step(1.0f);
-    EXPECT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks.size(), 8u);
+}
+
+TEST_F(GameDataTest, GiftIsReadyTenMinutesAfterTheCountdownStartsAtAnyFrameRate) {
+    for (int fps : {60, 30}) {
+        SCOPED_TRACE(fps);
+        GameData* g = Launch();
+        const float dt = 1.0f / float(fps);
+        engine.Step(dt);
+        // Started part way through a second of the keeper's own accumulator, as after a claim.
+        for (int i = 0; i < fps / 3; ++i) engine.Step(dt);
+        g->SetIsNeedCaltime(true);
+        int frames = 0;  // frames since the start, the one being played included
+        double at590 = -1, ready = -1;
+        g->GiftTimeEvent.Add(this, [&](int n) {
+            if (n == 590) at590 = frames * double(dt);
+            if (n == 0) ready = frames * double(dt);
+        });
+        while (ready < 0 && frames < 610 * fps) {
+            ++frames;
+            engine.Step(dt);
+        }
+        EXPECT_NEAR(at590, 10.0, dt * 1.01);
+        EXPECT_NEAR(ready, 600.0, dt * 1.01);
+        g->GiftTimeEvent.Remove(this);
+        engine.Destroy(g->gameObject());
+        engine.Step(dt);
+    }
 }
 
 TEST_F(GameDataTest, GiftCountdownStartsFromTheScenesLength) {

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "engine/core/Log.h"
 
 namespace vantrell {
 
@@ -19,6 +20,9 @@ int RunApp(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return HeadlessDriver::kExitOk;
     }
+    // A player's terminal shows what went wrong; what the game reports as it goes is in the
+    // trace, and on the terminal with --verbose.
+    Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     // Timing the drawing needs no window.
     if (options.benchRender) options.headless = true;
     try {

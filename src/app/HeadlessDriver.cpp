@@ -103,7 +103,23 @@ void HeadlessDriver::Observe(const TraceEvent& event) {
     } else if (event.kind == "coin") {
         if (auto* v = FieldOf<long long>(event, "total")) report_.coins = *v;
     } else if (event.kind == "state") {
-        if (auto* v = FieldOf<long long>(event, "value"); v && *v == 1) report_.runStarted = true;
+        auto* v = FieldOf<long long>(event, "value");
+        if (!v || *v != 1) return;
+        ended_.reset();
+        if (!report_.death.empty()) {
+            // Playing again after a death: a new run, unless a revive follows in the same step.
+            ended_ = report_;
+            ++endedRuns_;
+            report_ = {};
+        }
+        report_.runStarted = true;
+    } else if (event.kind == "revive") {
+        if (ended_) {
+            report_ = *ended_;
+            report_.death.clear();
+            --endedRuns_;
+            ended_.reset();
+        }
     } else if (event.kind == "death") {
         auto* cause = FieldOf<std::string>(event, "cause");
         report_.death = cause ? *cause : "unknown";
@@ -242,18 +258,17 @@ int HeadlessDriver::Run() {
 std::string HeadlessDriver::Summary(const std::string& ending, long frames, double gameSeconds,
                                     double realSeconds, std::uint64_t seed) const {
     std::string run;
-    if (!report_.runStarted && report_.death.empty())
+    if (!report_.runStarted && report_.death.empty()) {
         run = "no run was started: it played the launch scene only";
-    else if (!report_.death.empty())
-        run = fmt::format("the run ended in death by {}", report_.death);
-    else
-        run = "the run was still going";
-    std::string s = fmt::format(
-        "{}: distance {} m, coins {}; {}; stopped at {} after {:.3f} s of game time "
-        "({} frames in {:.2f} s), seed {}",
-        options_.headless ? "headless" : "window", report_.distance, report_.coins, run, ending, gameSeconds, frames,
-        realSeconds, seed);
-    return s;
+    } else {
+        std::string earlier = endedRuns_ == 0   ? "no run ended before it"
+                              : endedRuns_ == 1 ? "1 run ended before it"
+                                                : fmt::format("{} runs ended before it", endedRuns_);
+        run = fmt::format("the last run: distance {} m, coins {}, {}; {}", report_.distance, report_.coins,
+                          report_.death.empty() ? "still going" : "ended in death by " + report_.death, earlier);
+    }
+    return fmt::format("{}: {}; stopped at {} after {:.3f} s of game time ({} frames in {:.2f} s), seed {}",
+                       options_.headless ? "headless" : "window", run, ending, gameSeconds, frames, realSeconds, seed);
 }
 
 }  // namespace vantrell

@@ -45,7 +45,8 @@ public:
     static std::string AssetsDir();
 
 private:
-    // What the run did, read off the trace events the game emits.
+    // What the last run did, read off the trace events the game emits, and how many runs
+    // ended before it (a restart plays a new run; a revive goes on with the same one).
     struct RunReport {
         long long distance = 0;
         long long coins = 0;
@@ -63,6 +64,9 @@ private:
     std::ostream& err_;
     std::vector<std::unique_ptr<FrameDriver>> drivers_;
     RunReport report_;
+    int endedRuns_ = 0;
+    // The run a death ended, kept while a revive may still take it up again.
+    std::optional<RunReport> ended_;
 };
 
 }  // namespace vantrell

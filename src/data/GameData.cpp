@@ -82,13 +82,16 @@ void GameData::Start() {
 void GameData::Update() {
     if (instance != this || !isNeedCaltime) return;
     timer += engine().time().deltaTime();
-    if (timer < 1.0f) return;
-    --currentGiftTime;
-    // The field, not the property: the setter would restart the countdown from giftTime.
-    if (currentGiftTime <= 0) isNeedCaltime = false;
-    GiftTimeEvent.Invoke(currentGiftTime);
-    // The fraction beyond the second is dropped, so every tick takes at least a full second.
-    timer = 0;
+    // The part of a frame that runs past a second counts towards the next one: dropping it would
+    // stretch ten minutes by a frame's share of every second (610 s at 60 frames a second). A
+    // frame longer than a second ticks for each second it holds.
+    while (isNeedCaltime && timer >= 1.0f) {
+        timer -= 1.0f;
+        --currentGiftTime;
+        // The field, not the property: the setter would restart the countdown from giftTime.
+        if (currentGiftTime <= 0) isNeedCaltime = false;
+        GiftTimeEvent.Invoke(currentGiftTime);
+    }
 }
 
 void GameData::OnDestroy() {
@@ -156,6 +159,8 @@ void GameData::SetIsFirstPlayGame(int value) {
 void GameData::SetIsNeedCaltime(bool value) {
     isNeedCaltime = value;
     currentGiftTime = giftTime;
+    // A countdown (re)started runs its full length from now, not from a second begun earlier.
+    if (value) timer = 0;
 }
 
 void GameData::SetIsCanPlayInserAds(bool value) {
