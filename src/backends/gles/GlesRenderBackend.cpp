@@ -465,69 +465,79 @@ struct GlesRenderBackend::Impl {
 
     float ViewDepth(Vector3 p) const { return Vector3::Dot(p - cameraPosition, cameraForward); }
 
+    // One drawn shape: `size` scales the unit shape placed by `at`.
+    void AddItem(const RenderWorld& world, const Renderer& r, const Transform* at, MeshShape shape, Vector3 size,
+                 Color tint, const MaterialPtr& mat, const SpriteRenderer* sprite, std::vector<Item>& opaque,
+                 std::vector<Item>& blended) {
+        Item item;
+        item.model = WorldMatrix(at) * Matrix4::Scale(size);
+        if (!Visible(item.model)) {
+            ++stats.culled;
+            return;
+        }
+        float ratio = shape == MeshShape::Capsule ? std::fabs(size.y) / std::max(std::fabs(size.x), 1e-3f) : 0;
+        item.mesh = &Mesh(shape, ratio);
+        item.material = mat.get();
+        item.color = mat ? Multiply(mat->color, tint) : tint;
+        if (sprite) {
+            TexturePtr pic = world.sprites().Find(sprite->sprite);
+            item.texture = pic ? pic : (mat ? mat->mainTexture : nullptr);
+        } else if (mat) {
+            item.texture = mat->mainTexture;
+        }
+        if (mat) {
+            item.uvScale = mat->mainTextureScale;
+            item.uvOffset = mat->mainTextureOffset;
+        }
+        bool texAlpha = false;
+        TextureId(item.texture, &texAlpha);
+        item.transparent = sprite || texAlpha || item.color.a < 0.999f;
+        // Sprites are flat pictures: lit, they would darken with the sun.
+        item.lit = !sprite && !(mat && mat->unlit);
+        item.order = r.sortingOrder;
+        item.viewDepth = ViewDepth(item.model.MultiplyPoint({0, 0, 0}));
+        (item.transparent ? blended : opaque).push_back(std::move(item));
+    }
+
     void CollectRenderers(const RenderWorld& world, std::vector<Item>& opaque, std::vector<Item>& blended,
                           std::vector<const RopeRenderer*>& ropes) {
         for (Renderer* r : world.renderers()) {
             if (!r) continue;
-            const Transform* at = r->transform();
-            MeshShape shape = MeshShape::Box;
-            Vector3 size = Vector3::One();
-            Color tint = Color::White();
-            bool sprite = false;
             switch (r->kind()) {
                 case Renderer::Kind::Mesh: {
                     auto* m = static_cast<MeshRenderer*>(r);
-                    shape = m->shape;
-                    size = m->size;
+                    AddItem(world, *r, r->transform(), m->shape, m->size, Color::White(), r->sharedMaterial(), nullptr,
+                            opaque, blended);
                     break;
                 }
                 case Renderer::Kind::SkinnedMesh: {
                     auto* m = static_cast<SkinnedMeshRenderer*>(r);
-                    shape = m->shape;
-                    size = m->size;
-                    if (Transform* bone = m->rootBone.get()) at = bone;
+                    if (m->parts.empty()) {
+                        const Transform* at = m->rootBone.get() ? m->rootBone.get() : r->transform();
+                        AddItem(world, *r, at, m->shape, m->size, Color::White(), r->sharedMaterial(), nullptr, opaque,
+                                blended);
+                        break;
+                    }
+                    const auto& slots = r->sharedMaterials();
+                    for (const SkinnedMeshRenderer::Part& part : m->parts) {
+                        const Transform* bone = part.bone.get();
+                        if (!bone) continue;
+                        MaterialPtr mat = part.materialSlot >= 0 && std::size_t(part.materialSlot) < slots.size()
+                                              ? slots[std::size_t(part.materialSlot)]
+                                              : r->sharedMaterial();
+                        AddItem(world, *r, bone, part.shape, part.size, Color::White(), mat, nullptr, opaque, blended);
+                    }
                     break;
                 }
                 case Renderer::Kind::Sprite: {
                     auto* s = static_cast<SpriteRenderer*>(r);
-                    shape = MeshShape::Quad;
-                    size = {s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1};
-                    tint = s->color;
-                    sprite = true;
+                    Vector3 size{s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1};
+                    AddItem(world, *r, r->transform(), MeshShape::Quad, size, s->color, r->sharedMaterial(), s, opaque,
+                            blended);
                     break;
                 }
-                case Renderer::Kind::Rope: ropes.push_back(static_cast<RopeRenderer*>(r)); continue;
+                case Renderer::Kind::Rope: ropes.push_back(static_cast<RopeRenderer*>(r)); break;
             }
-            Item item;
-            item.model = WorldMatrix(at) * Matrix4::Scale(size);
-            if (!Visible(item.model)) {
-                ++stats.culled;
-                continue;
-            }
-            float ratio = shape == MeshShape::Capsule ? std::fabs(size.y) / std::max(std::fabs(size.x), 1e-3f) : 0;
-            item.mesh = &Mesh(shape, ratio);
-            MaterialPtr mat = r->sharedMaterial();
-            item.material = mat.get();
-            item.color = mat ? Multiply(mat->color, tint) : tint;
-            if (sprite) {
-                auto* s = static_cast<SpriteRenderer*>(r);
-                TexturePtr pic = world.sprites().Find(s->sprite);
-                item.texture = pic ? pic : (mat ? mat->mainTexture : nullptr);
-            } else if (mat) {
-                item.texture = mat->mainTexture;
-            }
-            if (mat) {
-                item.uvScale = mat->mainTextureScale;
-                item.uvOffset = mat->mainTextureOffset;
-            }
-            bool texAlpha = false;
-            TextureId(item.texture, &texAlpha);
-            item.transparent = sprite || texAlpha || item.color.a < 0.999f;
-            // Sprites are flat pictures: lit, they would darken with the sun.
-            item.lit = !sprite && !(mat && mat->unlit);
-            item.order = r->sortingOrder;
-            item.viewDepth = ViewDepth(item.model.MultiplyPoint({0, 0, 0}));
-            (item.transparent ? blended : opaque).push_back(std::move(item));
         }
     }
 
