@@ -41,8 +41,6 @@ public:
 
     // A whole decimal number in int range, nothing around it; what both stores read a text as.
     static std::optional<int> IntFromText(std::string_view text);
-    // The longest full path of a store file that can be opened.
-    static std::size_t MaxPathBytes();
 
     void SetObserver(WriteObserver observer) { observer_ = std::move(observer); }
 

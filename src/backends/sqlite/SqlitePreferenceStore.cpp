@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -16,9 +15,9 @@
 
 #include <fmt/chrono.h>
 
+#include "backends/sqlite/FolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
-#include "engine/host/FolderLock.h"
 #include "engine/host/PreferenceStore.h"
 
 namespace vantrell {
@@ -363,16 +362,6 @@ fs::path FirstMissingFolder(const fs::path& parent) {
 
 }  // namespace
 
-std::optional<int> PreferenceStore::IntFromText(std::string_view text) {
-    const char* end = text.data() + text.size();
-    int value = 0;
-    auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || at != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-std::size_t PreferenceStore::MaxPathBytes() { return kMaxPathBytes; }
-
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string* inUse) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec);
@@ -411,8 +400,12 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, st
                           Printable(parent.string(), 300), why);
     }
 
-    if (fs::is_regular_file(full, ec) && fs::file_size(full, ec) == 0 && !ec)
-        Log::Errorf("preference store: {} is an empty file (0 bytes), so it held no progress; a fresh store "
+    // A zero-byte file holds nothing (a first launch killed while it made the file leaves one);
+    // said, as its write-ahead log, when it has one, may still hold what was written.
+    std::error_code walEc;
+    if (fs::is_regular_file(full, ec) && fs::file_size(full, ec) == 0 && !ec &&
+        !(fs::exists(full.string() + "-wal", walEc) && fs::file_size(full.string() + "-wal", walEc) > 0))
+        Log::Warningf("preference store: {} is an empty file (0 bytes), so it held no progress; a fresh store "
                     "starts in it",
                     Printable(full.string(), 300));
 

@@ -1,4 +1,4 @@
-#include "engine/host/FolderLock.h"
+#include "backends/sqlite/FolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
