@@ -53,6 +53,9 @@ inline constexpr Vector3 kPlayerEuler{0, -90, 0};
 // Half a storey of the face (a segment is 2.1 tall), so the character fits between two thorns in
 // its line one segment apart with room to spare, and one swing carries it past a thorn.
 inline constexpr Vector3 kPlayerBodySize{0.42f, 1.1f, 0.42f};
+// The jointed body is modelled as a person 1.6 tall and drawn at the collider's height.
+inline constexpr float kCharacterModelHeight = 1.6f;
+inline constexpr float kCharacterLookScale = kPlayerBodySize.y / kCharacterModelHeight;
 inline constexpr float kPlayerMass = 1.0f;
 inline constexpr float kPlayerDrag = 0.0f;
 // Pull towards the wall (+z) that brings the character back after a kick. Weak enough that a
