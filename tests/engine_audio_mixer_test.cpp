@@ -1,9 +1,11 @@
 // The device backend on SDL's dummy audio driver: a real mixer whose output goes nowhere.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -42,7 +44,42 @@ protected:
     MixerAudioBackend* mixer_ = nullptr;
 };
 
+AudioClipPtr Sine(const char* name, float seconds, float hz, float amplitude) {
+    int rate = 22050;
+    std::vector<float> s(std::size_t(float(rate) * seconds));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(6.2831853f * hz * float(i) / float(rate));
+    return AudioClip::FromSamples(name, std::move(s), rate);
+}
+
 }  // namespace
+
+TEST_F(MixerAudio, ASumFarPastFullScaleIsTurnedDownSmoothlyNotCut) {
+    // Four loud tones at full volume add up to about three times full scale.
+    for (float hz : {220.0f, 330.0f, 440.0f, 550.0f}) {
+        auto* s = Source("Tone", Sine("tone", 2.0f, hz, 0.9f));
+        s->SetLoop(true);
+        s->Play();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // past the limiter's first bite
+    mixer_->StartCapture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<float> out = mixer_->StopCapture();
+    ASSERT_GT(out.size(), 4000u);
+    float peak = 0;
+    std::size_t flat = 0;
+    double sum = 0;
+    for (float v : out) {
+        peak = std::max(peak, std::fabs(v));
+        flat += std::fabs(v) >= MixerAudioBackend::kCeiling - 1e-3f;
+        sum += double(v) * double(v);
+    }
+    EXPECT_LE(peak, MixerAudioBackend::kCeiling + 1e-6f);
+    EXPECT_GT(peak, 0.5f);
+    // Cutting at the ceiling holds a fifth of these samples there; the limiter only touches it
+    // with the top of each loudest swell.
+    EXPECT_LT(flat, out.size() / 10) << flat << " of " << out.size();
+    EXPECT_GT(std::sqrt(sum / double(out.size())), 0.2);
+}
 
 TEST_F(MixerAudio, SourcesPlayPauseResumeAndStopOnTheirChannels) {
     auto* music = Source("Music", Tone("music", 2.0f, 2));
