@@ -5,7 +5,7 @@
 // few pixels left are spread over the sides with smooth filtering.
 //
 // Uses the current GL context; its objects are made on first use and kept while the size of the
-// picture stays the same.
+// picture stays the same, and made again after Release.
 #include "engine/render/Letterbox.h"
 
 namespace vantrell {
@@ -24,6 +24,8 @@ public:
     // framebuffer and fills everything of the drawable beside it. Leaves the default framebuffer
     // bound, no program in use and the viewport over the whole drawable.
     void Draw(ViewportRect picture, int drawableWidth, int drawableHeight);
+    // Lets go of the GL objects (with the context gone, only forgets their names).
+    void Release(bool contextAlive);
 
 private:
     struct Target {
@@ -32,7 +34,7 @@ private:
     };
     bool Build();
     void Fit(Target& target, int width, int height);
-    void Release(Target& target);
+    void Release(Target& target, bool contextAlive);
 
     bool built_ = false, broken_ = false;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;

@@ -1,4 +1,4 @@
-#include "engine/render/BlurredBackdrop.h"
+#include "backends/gles/BlurredBackdrop.h"
 
 #include <GLES3/gl3.h>
 
@@ -50,12 +50,18 @@ constexpr int kStep = 6;
 
 }  // namespace
 
-BlurredBackdrop::~BlurredBackdrop() {
-    Release(half_);
-    Release(small_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
+BlurredBackdrop::~BlurredBackdrop() { Release(true); }
+
+void BlurredBackdrop::Release(bool contextAlive) {
+    Release(half_, contextAlive);
+    Release(small_, contextAlive);
+    if (contextAlive) {
+        if (vbo_) glDeleteBuffers(1, &vbo_);
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+        if (program_) glDeleteProgram(program_);
+    }
+    vbo_ = vao_ = program_ = 0;
+    built_ = broken_ = false;
 }
 
 bool BlurredBackdrop::Build() {
@@ -94,7 +100,7 @@ void BlurredBackdrop::Fit(Target& t, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (t.framebuffer && t.width == width && t.height == height) return;
-    Release(t);
+    Release(t, true);
     t.width = width;
     t.height = height;
     glGenTextures(1, &t.texture);
@@ -110,9 +116,11 @@ void BlurredBackdrop::Fit(Target& t, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void BlurredBackdrop::Release(Target& t) {
-    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-    if (t.texture) glDeleteTextures(1, &t.texture);
+void BlurredBackdrop::Release(Target& t, bool contextAlive) {
+    if (contextAlive) {
+        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.texture) glDeleteTextures(1, &t.texture);
+    }
     t = {};
 }
 
