@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -28,14 +30,25 @@ using namespace vantrell;
 
 namespace {
 
-// Counts what every frame from `from` game seconds on allocates, over `frames` frames.
+// Counts what every frame allocates over `frames` frames, from the first one at least `from`
+// game seconds in after a group of segments was dropped: by then the pool has taken back a
+// group's worth of objects, for the next group to be laid in.
 class FrameAllocations final : public FrameDriver {
 public:
     FrameAllocations(double from, long frames) : from_(from), frames_(frames) {}
 
     void BeforeFrame(Engine& e) override {
         if (done_) return;
-        if (!counter_ && e.time().time() >= from_) {
+        if (!watching_) {
+            watching_ = true;
+            e.trace.Add(this, [this](const TraceEvent& event) {
+                if (event.kind != "group") return;
+                const TraceEvent::Value* action = event.Find("action");
+                const std::string* text = action ? std::get_if<std::string>(action) : nullptr;
+                dropped_ = dropped_ || (text && *text == "dropped");
+            });
+        }
+        if (!counter_ && dropped_ && e.time().time() >= from_) {
             counter_.emplace();
             counted_ = 0;
             return;
@@ -62,6 +75,8 @@ private:
     long frames_;
     long counted_ = 0;
     bool done_ = false;
+    bool watching_ = false;
+    bool dropped_ = false;
     std::optional<AllocationCounter> counter_;
 };
 

@@ -36,6 +36,9 @@ std::string ReadSeconds(std::string_view flag, std::string_view text, bool allow
     if (!v) return NotANumber(flag, text, "a number of seconds");
     if (*v < 0 || (!allowZero && *v == 0))
         return fmt::format("{}: {} must be {} 0", flag, Shown(text), allowZero ? "at least" : "more than");
+    if (*v > AppOptions::kMaxSeconds)
+        return fmt::format("{}: {} is beyond a year of game time (at most {:.0f} s)", flag, Shown(text),
+                           AppOptions::kMaxSeconds);
     out = *v;
     return {};
 }
@@ -146,6 +149,11 @@ const std::vector<Flag>& Flags() {
         {"--bench-render", "", "time the drawing of the frame at --at S (default 10) offscreen at --size, and quit",
          [](AppOptions& o, std::string_view) {
              o.benchRender = true;
+             return std::string();
+         }},
+        {"--verbose", "", "also show the game's info lines on the terminal (warnings and errors always show)",
+         [](AppOptions& o, std::string_view) {
+             o.verbose = true;
              return std::string();
          }},
         {"--help", "", "show this help", [](AppOptions& o, std::string_view) {

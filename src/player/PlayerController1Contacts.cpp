@@ -3,11 +3,15 @@
 // tools, hearts and deadly contacts.
 #include "player/PlayerController1.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "game/GameController.h"
 #include "platform/AudioManager.h"
 #include "player/CameraController.h"
 #include "world/RoadItem.h"
@@ -33,6 +37,28 @@ void ReleaseFirstChild(Transform* block) {
 void DisableBox(Transform* t) {
     if (auto* box = t->gameObject()->GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
+
+// A copy of a tag kept on the stack: tags are short names, and a contact happens every few frames.
+class TagCopy {
+public:
+    explicit TagCopy(const std::string& tag) {
+        if (tag.size() <= sizeof(inPlace_)) {
+            std::memcpy(inPlace_, tag.data(), tag.size());
+            text_ = std::string_view(inPlace_, tag.size());
+        } else {
+            spilled_ = tag;
+            text_ = spilled_;
+        }
+    }
+    TagCopy(const TagCopy&) = delete;
+    TagCopy& operator=(const TagCopy&) = delete;
+    std::string_view text() const { return text_; }
+
+private:
+    char inPlace_[48];
+    std::string spilled_;
+    std::string_view text_;
+};
 }  // namespace
 
 // ---------------------------------------------------------------- dispatchers
@@ -40,9 +66,10 @@ void DisableBox(Transform* t) {
 void PlayerController1::OnTriggerEnter(Collider* other) {
     if (!other) return;
     Transform* t = other->transform();
-    const std::string tag = other->tag();  // a copy: the handlers may destroy the object
+    const TagCopy tagCopy(other->tag());  // a copy: the handlers may destroy the object
+    const std::string_view tag = tagCopy.text();
     if (tag == "Gold1" && !TakeGold1(t)) return;
-    if (gameState == 2) return;
+    if (gameState == GameController::kGameDead) return;
     bool addState = isInPortalDoorState || isInAcceleState;
     bool acted = false;
     if (tag == "Gold2") {
@@ -74,7 +101,7 @@ void PlayerController1::OnTriggerEnter(Collider* other) {
 }
 
 void PlayerController1::OnTriggerExit(Collider* other) {
-    if (!other || gameState == 2) return;
+    if (!other || gameState == GameController::kGameDead) return;
     Transform* t = other->transform();
     if (other->CompareTag("sign")) {
         Transform* parent = t->parent();

@@ -50,31 +50,34 @@ inline constexpr Color kMagmaColor{1.0f, 0.36f, 0.08f, 1};
 inline constexpr Vector3 kPlayerStart{0, 0, kWallZ - 0.9f};
 // Facing the wall, as the revive puts it back.
 inline constexpr Vector3 kPlayerEuler{0, -90, 0};
-inline constexpr Vector3 kPlayerBodySize{0.6f, 1.6f, 0.6f};
+// Half a storey of the face (a segment is 2.1 tall), so the character fits between two thorns in
+// its line one segment apart with room to spare, and one swing carries it past a thorn.
+inline constexpr Vector3 kPlayerBodySize{0.42f, 1.1f, 0.42f};
+// The jointed body is modelled as a person 1.6 tall and drawn at the collider's height.
+inline constexpr float kCharacterModelHeight = 1.6f;
+inline constexpr float kCharacterLookScale = kPlayerBodySize.y / kCharacterModelHeight;
 inline constexpr float kPlayerMass = 1.0f;
 inline constexpr float kPlayerDrag = 0.0f;
 // Pull towards the wall (+z) that brings the character back after a kick. Weak enough that a
 // kick at 10 units per second reaches the jump limit 2.5 out (the rig's), and that the swing
 // keeps the character out of a thorn's reach for most of a second while the face runs past.
 inline constexpr Vector3 kPlayerWallForce{0, 0, 12};
-// Animation: trigger names and clip lengths of the character.
+// The animation triggers the player sets (the clips themselves are the rig's).
 inline constexpr std::string_view kTriJump = "Tri_Jump";
 inline constexpr std::string_view kTriIdle = "Tri_Idle";
 inline constexpr std::string_view kTriSpace = "Tri_Space";
 inline constexpr std::string_view kTriDeath = "Tri_Death";
-inline constexpr float kIdleClipLength = 1.2f;
-inline constexpr float kJumpClipLength = 0.4f;
-// The kick may be re-armed this far into the jump, before the clip ends and the body swings out.
-inline constexpr float kJumpReArmTime = 0.15f;
-inline constexpr float kSpaceClipLength = 0.5f;
-inline constexpr float kDeathClipLength = 1.0f;
+// The body's colours besides its cloth.
+inline constexpr Color kCharacterSkinColor{0.96f, 0.76f, 0.60f, 1};
+inline constexpr Color kCharacterHairColor{0.22f, 0.14f, 0.10f, 1};
+inline constexpr Color kCharacterTrousersColor{0.20f, 0.26f, 0.40f, 1};
 
 // ---------------------------------------------------------------- rope
 // The upper rope hangs from far above down to the character's hands.
 inline constexpr float kRopeUpLength = 14.0f;
 inline constexpr float kRopeWidth = 0.08f;
 // Where the rope meets the character, in the character's own space.
-inline constexpr Vector3 kRopeHandOffset{0, 0.85f, 0};
+inline constexpr Vector3 kRopeHandOffset{0, 0.6f, 0};
 // The loose end below the character, in its own space.
 inline constexpr Vector3 kRopeTailOffset{0, -3.0f, 0.1f};
 inline constexpr float kRopeTextureTiling = 2.0f;

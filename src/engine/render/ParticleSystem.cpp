@@ -36,6 +36,8 @@ void ParticleSystem::OnDisable() {
 
 namespace {
 
+constexpr int kParticleRoom = 64;
+
 // The systems of a tree, depth first, skipping inactive objects as GetComponentsInChildren does,
 // without building the list: what is done to each touches particles only, never the tree.
 template <typename Fn>
@@ -89,6 +91,8 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::EmitOne() {
     if (int(particles_.size()) >= maxParticles) return;
+    // Room for a burst from the first particle on, so the list seldom grows while effects play.
+    if (particles_.capacity() == 0) particles_.reserve(std::size_t(std::min(maxParticles, kParticleRoom)));
     float cosMax = std::cos(Clamp(shapeAngle, 0.0f, 180.0f) * kDeg2Rad);
     float cosTheta = Lerp(1.0f, cosMax, Random01());
     float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));

@@ -28,6 +28,11 @@ void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
     owned_.assign(slots_.size(), false);
 }
 
+void Renderer::SetSharedMaterials(std::initializer_list<MaterialPtr> materials) {
+    slots_.assign(materials.begin(), materials.end());
+    owned_.assign(slots_.size(), false);
+}
+
 MaterialPtr Renderer::OwnSlot(std::size_t slot) {
     MaterialPtr& m = slots_[slot];
     if (!m) return nullptr;

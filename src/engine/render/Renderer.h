@@ -35,6 +35,8 @@ public:
     void SetSharedMaterial(MaterialPtr m);
     const Slots& sharedMaterials() const { return slots_; }
     void SetSharedMaterials(std::vector<MaterialPtr> materials);
+    // The same from a list written in place (a segment's pair of theme materials), with no list made.
+    void SetSharedMaterials(std::initializer_list<MaterialPtr> materials);
     int materialCount() const { return int(slots_.size()); }
 
     // This renderer's own copy of slot 0, made on first use from the shared one and kept in the

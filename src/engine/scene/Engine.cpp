@@ -21,6 +21,10 @@ namespace {
 constexpr int kAsyncLoadFrames = 3;
 // Tolerance for "the wait has run its full length" against accumulated frame times.
 constexpr double kWaitEpsilon = 1e-6;
+// Long names and tags of destroyed objects kept for the clones made after them.
+constexpr std::size_t kSpareTexts = 256;
+// What a text holds without room of its own.
+constexpr std::size_t kInPlaceText = std::string().capacity();
 }  // namespace
 
 Engine::Engine()
@@ -35,6 +39,7 @@ Engine::Engine()
     // Room for the routines a scene runs at once (effects, timers, panels), so starting one seldom grows it.
     routines_.reserve(64);
     pendingDestroy_.reserve(64);
+    spareTexts_.reserve(kSpareTexts);
     pendingComponentDestroy_.reserve(16);
 }
 
@@ -97,17 +102,18 @@ void Engine::AdvanceSceneLoad() {
         int index = std::exchange(pendingSyncLoad_, -1);
         PerformLoad(index);
     }
-    if (!pendingLoad_) return;
-    if (pendingLoad_->framesLeft > 0) {
-        --pendingLoad_->framesLeft;
-        pendingLoad_->op->progress =
-            0.9f * float(kAsyncLoadFrames - pendingLoad_->framesLeft) / float(kAsyncLoadFrames);
+    if (pendingLoads_.empty()) return;
+    PendingLoad& next = pendingLoads_.front();
+    if (next.framesLeft > 0) {
+        --next.framesLeft;
+        next.op->progress = 0.9f * float(kAsyncLoadFrames - next.framesLeft) / float(kAsyncLoadFrames);
         return;
     }
-    auto load = std::move(pendingLoad_);
-    PerformLoad(load->index);
-    load->op->progress = 1.0f;
-    load->op->isDone = true;
+    PendingLoad load = std::move(next);
+    pendingLoads_.pop_front();
+    PerformLoad(load.index);
+    load.op->progress = 1.0f;
+    load.op->isDone = true;
 }
 
 namespace {
@@ -204,13 +210,29 @@ GameObject* Engine::CreateTemplate(std::string name) {
     return raw;
 }
 
+std::string Engine::CopyText(const std::string& text) {
+    if (text.size() <= kInPlaceText || spareTexts_.empty() || spareTexts_.back().capacity() < text.size())
+        return text;
+    std::string room = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    room.assign(text);
+    return room;
+}
+
+void Engine::KeepRoom(std::string& text) {
+    if (text.capacity() > kInPlaceText && spareTexts_.size() < kSpareTexts) spareTexts_.push_back(std::move(text));
+}
+
 GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneContext& ctx) {
-    auto obj = std::make_unique<GameObject>(*this, src->name);
+    auto obj = std::make_unique<GameObject>(*this, CopyText(src->name));
     GameObject* dst = obj.get();
     objects_.push_back(std::move(obj));
     dst->self_ = std::prev(objects_.end());
     dst->sceneIndex_ = buildingScene_ >= 0 ? buildingScene_ : activeScene_;
-    dst->tag = src->tag;
+    if (src->tag.size() > kInPlaceText)
+        dst->tag = CopyText(src->tag);
+    else
+        dst->tag = src->tag;
     dst->layer = src->layer;
     dst->activeSelf_ = src->activeSelf_;
     dst->template_ = parent && parent->gameObject()->template_;
@@ -428,7 +450,11 @@ void Engine::DestroyNow(GameObject* object) {
         liveDirty_ = true;
     }
     // Children first, so no transform outlives the parent that lists it.
-    for (auto it = order.rbegin(); it != order.rend(); ++it) objects_.erase((*it)->self_);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        KeepRoom((*it)->name);
+        KeepRoom((*it)->tag);
+        objects_.erase((*it)->self_);
+    }
     if (!inFrame_ && liveDirty_) CompactLive();
 }
 
@@ -499,9 +525,12 @@ void Engine::LoadSceneNow(int index) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
+    // A request for the scene already last in line joins that load: loading it twice in a row
+    // would only throw away the first world. Another scene waits its turn.
+    if (!pendingLoads_.empty() && pendingLoads_.back().index == index) return pendingLoads_.back().op;
     sceneEvent.Invoke(index, "load-start");
     auto op = std::make_shared<AsyncOperation>();
-    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{index, op, kAsyncLoadFrames});
+    pendingLoads_.push_back(PendingLoad{index, op, kAsyncLoadFrames});
     return op;
 }
 

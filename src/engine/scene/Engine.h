@@ -11,6 +11,7 @@
 //   8. objects destroyed during the frame go;
 //   (9. rendering is the caller's, skipped headless).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -167,6 +168,10 @@ private:
     void ResumeRoutine(RunningRoutine& r);
     void CompactLive();
     GameObject* CloneTree(const GameObject* src, Transform* parent, CloneContext& ctx);
+    // A copy of a name or tag, in the room of one a destroyed object left when it is too long to
+    // be kept in place; and where such room is kept.
+    std::string CopyText(const std::string& text);
+    void KeepRoom(std::string& text);
 
     Time time_;
     Random random_;
@@ -189,6 +194,7 @@ private:
     ScratchVectors<Ref<Component>> componentRefLists_;
     ScratchVectors<CloneContext::Pair> clonePairs_;
     ScratchVectors<RefBase*> cloneRefs_;
+    std::vector<std::string> spareTexts_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<RunningRoutine> routines_;
@@ -196,7 +202,9 @@ private:
     int activeScene_ = -1;
     int buildingScene_ = -1;
     std::vector<Ref<GameObject>> builtDuringLoad_;
-    std::unique_ptr<PendingLoad> pendingLoad_;
+    // Loads asked for and not yet done, oldest first. Each request's operation completes when its
+    // load does: a second request never leaves the first one's waiting for ever.
+    std::deque<PendingLoad> pendingLoads_;
     int pendingSyncLoad_ = -1;
     std::mutex messageMutex_;
     using Message = std::tuple<std::string, std::string, std::string>;

@@ -1,4 +1,4 @@
-#include "engine/host/WalCheckpointer.h"
+#include "backends/sqlite/WalCheckpointer.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "app/DesktopApp.h"
+#include "app/desktop/DesktopApp.h"
 
 #include <SDL.h>
 
@@ -6,20 +6,22 @@
 #include <thread>
 
 #include "app/ProcessClock.h"
+#include "app/desktop/LabelFont.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "backends/sdl/MixerAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/input/SdlInputFeeder.h"
-#include "engine/render/GlesContext.h"
-#include "engine/render/GlesRenderBackend.h"
+#include "backends/sdl/SdlInputFeeder.h"
+#include "backends/sdl/GlesContext.h"
+#include "backends/gles/GlesRenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
+#include "scenes/AudioClips.h"
 
 namespace vantrell {
 
 DesktopApp::DesktopApp(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {}
 
-std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions options) {
+std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions options, std::string* why) {
     std::unique_ptr<DesktopApp> app(new DesktopApp(engine, options));
     GlesContextOptions c;
     c.width = options.width;
@@ -28,16 +30,19 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions opti
     c.offscreen = options.offscreen;
     c.vsync = options.vsync;
     c.title = options.title;
-    app->context_ = GlesContext::Create(c);
+    app->context_ = GlesContext::Create(c, why);
     if (!app->context_) return nullptr;
-    auto renderer = GlesRenderBackend::Create(*app->context_);
+    auto renderer = GlesRenderBackend::Create(*app->context_, LabelFont::Open(engine.resources()));
     if (!renderer) return nullptr;
     app->renderer_ = renderer.get();
     engine.render().SetBackend(std::move(renderer));
     Log::Infof("Window: {}x{} on {}, {}", options.width, options.height, app->context_->Describe(),
                app->context_->vsync() ? "vsync" : "paced by sleeping");
     if (options.audio) {
-        if (auto mixer = MixerAudioBackend::Open()) {
+        // Mixed at the rate and in the one channel the game's sounds are made in: nothing is
+        // lost, and the long music tracks take a quarter of the memory they would in stereo at
+        // 44.1 kHz.
+        if (auto mixer = MixerAudioBackend::Open(AudioClips::kFrequency, 1)) {
             app->mixer_ = mixer.get();
             engine.audio().SetBackend(std::move(mixer));
         }
@@ -145,7 +150,7 @@ void DesktopApp::HandleEvents(bool wait) {
 
 void DesktopApp::ShowFrame() {
     engine_.render().Render();
-    context_->Swap();
+    context_->Present();
     if (firstFrame_ < 0) {
         firstFrame_ = ProcessClock::SecondsSinceStart();
         Log::Infof("Window: first frame shown {:.2f} s after start", firstFrame_);
