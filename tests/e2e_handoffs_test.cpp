@@ -386,6 +386,9 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     ASSERT_TRUE(RunUntil([&] { return !pc->isInDunTool; }, 6));
     GameObject* deadly = AThorn();
     ASSERT_NE(deadly, nullptr);
+    // Met while the finger runs the world, so that stopping it shows.
+    e.input().FeedPress({360, 900});
+    ASSERT_TRUE(RunUntil([&] { return mover->IsNeedMove() && mover->CurrentSpeed() > 0; }, 3));
     double diedAt = e.time().time();
     Enter(deadly);
     EXPECT_EQ(gc->GameState(), 2);
@@ -404,6 +407,9 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     EXPECT_FALSE(mover->IsCanManmaMove());
     EXPECT_FALSE(pc->isInMagnetTool);
     EXPECT_FALSE(Open("InGamePanel"));
+    e.Step(kDt);
+    EXPECT_EQ(mover->CurrentSpeed(), 0) << "the held finger ran the world of a dead character";
+    e.input().FeedRelease();
     ASSERT_TRUE(RunUntil([&] { return Open("OverPanel"); }, 2));
     EXPECT_NEAR(e.time().time() - diedAt, 1.5, 2 * kDt);
     // The HUD handed its run to the controller as it closed.

@@ -230,6 +230,18 @@ TEST_F(HudTest, DeveloperSwitchesWorkWhenShown) {
     EXPECT_TRUE(hud->heartList.empty());
     Click("InGamePanel/ShowPlayerStateTipBtn");
     EXPECT_EQ(Text("InGamePanel/TipLabel"), std::to_string(player->GetPlayerGameState()));
-    Click("InGamePanel/GenerateOneNewTool");
-    EXPECT_LE(hud->currentContainerList.size(), 1u);
+    // Each press draws a tool until one can show: with the shield and the magnet running every
+    // press ends on a draw that shows nothing; with neither running, a few presses show both,
+    // each once.
+    hud->TriggerTool(1);
+    hud->TriggerTool(2);
+    for (int i = 0; i < 20; ++i) hud->GenerateOneNewTool();
+    EXPECT_EQ(Column(), "DunContainer MagnetContainer");
+    hud->RemoveAllToolEffect();  // as a death clears the column
+    ASSERT_TRUE(hud->currentContainerList.empty());
+    for (int i = 0; i < 40 && hud->currentContainerList.size() < 2; ++i) Click("InGamePanel/GenerateOneNewTool");
+    EXPECT_TRUE(hud->isInDunTool);
+    EXPECT_TRUE(hud->isInMagnetTool);
+    ASSERT_EQ(hud->currentContainerList.size(), 2u);
+    EXPECT_NE(hud->currentContainerList[0].get(), hud->currentContainerList[1].get());
 }
