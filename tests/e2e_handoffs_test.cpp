@@ -14,10 +14,12 @@
 
 #include "app/ClickTarget.h"
 #include "app/HeadlessDriver.h"
+#include "data/DataManager.h"
 #include "data/GameData.h"
 #include "data/StringManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/TraceEvent.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
@@ -36,6 +38,7 @@
 #include "player/ToolAni.h"
 #include "scenes/Scenes.h"
 #include "ui/InGamePanel.h"
+#include "ui/SkinPanel.h"
 #include "ui/UIManager.h"
 #include "world/GenerateBg.h"
 #include "world/GeneratePath.h"
@@ -63,6 +66,7 @@ protected:
         double t;
         TraceEvent ev;
     };
+    LogCapture log;
     Engine e;
     std::vector<Line> trace;
     // Runs once, inside the frame in which the main scene's objects first exist and before any of
@@ -71,6 +75,7 @@ protected:
     bool worldSeen = false;
 
     void SetUp() override {
+        DataManager::Reset();  // the shipped catalogues, read afresh
         e.SetStore(MakeMemoryStore());
         e.SetResources(std::make_unique<Resources>(HeadlessDriver::AssetsDir()));
         e.random().InitState(5);
@@ -475,4 +480,37 @@ TEST_F(RealGame, TheMenuAndTheRunEachSwitchTheMusic) {
     EXPECT_EQ(audio->BackMusicAudio()->clip(), audio->bgm_MainPanel);
     auto sounds = SoundsSince(back);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), audio->bgm_MainPanel->name + " music play"), sounds.end());
+}
+
+// The skin panel offers the catalogue's skins that the run can put on. The shipped catalogues and
+// the scene agree: every skin has its cell and nothing is said.
+TEST_F(RealGame, AsShippedEverySkinOfTheCataloguesCanBeWornAndHasItsCell) {
+    ASSERT_TRUE(RunUntil([&] { return Open("MainPanel") && ClickTarget(e, "MainPanel/SkinPanelBtn"); }, 6));
+    Run(0.1);
+    Click("MainPanel/SkinPanelBtn");
+    Run(0.4);
+    GameController* gc = GameController::Instance();
+    auto* skins = e.FindIncludingInactive("SkinPanel")->GetComponent<SkinPanel>();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(skins->clothNum, gc->WearableClothCount()) << "the cloth catalogue and the scene's cloths differ";
+    EXPECT_EQ(skins->ropeNum, gc->WearableRopeCount()) << "the rope catalogue and the scene's ropes differ";
+    EXPECT_EQ(skins->clothItemList.size(), std::size_t(skins->clothNum));
+    EXPECT_EQ(skins->ropeItemList.size(), std::size_t(skins->ropeNum));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A cloth the scene has no texture for is not offered, with an error line, so it can never be
+// paid for and not worn.
+TEST_F(RealGame, ACatalogueClothTheRunCannotWearIsNotOffered) {
+    beforeWorldStarts = [] { GameController::Instance()->playerTexList.pop_back(); };
+    ASSERT_TRUE(RunUntil([&] { return Open("MainPanel") && ClickTarget(e, "MainPanel/SkinPanelBtn"); }, 6));
+    Run(0.1);
+    Click("MainPanel/SkinPanelBtn");
+    Run(0.4);
+    GameController* gc = GameController::Instance();
+    auto* skins = e.FindIncludingInactive("SkinPanel")->GetComponent<SkinPanel>();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(skins->clothNum, gc->WearableClothCount() + 1);
+    EXPECT_EQ(skins->clothItemList.size(), std::size_t(gc->WearableClothCount()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not offered"));
 }

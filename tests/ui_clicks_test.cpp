@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "data/DataManager.h"
+#include "data/ResourcesManager.h"
+#include "engine/host/Resources.h"
+#include "engine/render/Texture.h"
 #include "engine/widgets/Widget.h"
+#include "game/GameController.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
 #include "ui/UIManager.h"
@@ -19,6 +24,12 @@ namespace {
 
 class ClickSounds : public vantrell::testing::UiWorld {
 protected:
+    // The skin panel's cells come from the shipped catalogues, read afresh.
+    void SetUp() override {
+        DataManager::Reset();
+        e.SetResources(std::make_unique<Resources>(VANTRELL_ASSETS_DIR));
+    }
+    void TearDown() override { ResourcesManager::Instance()->Unbind(&e); }
     int Clicks() const {
         int n = 0;
         for (auto& t : traced) {
@@ -53,9 +64,16 @@ TEST_F(ClickSounds, TheMenusClickWhereTheyShouldAndStaySilentElsewhere) {
     ASSERT_TRUE(RunUntil([&] { return IsOpen("MainPanel"); }, 5));
     Run(0.1);
     ASSERT_TRUE(GameData::Instance()->IsCanPlaySounEffect());
+    // The bare world's controller is given skins to wear, or the skin panel offers none.
+    GameController* gc = GameController::Instance();
+    for (int i = 0; i < 8; ++i) gc->playerTexList.push_back(Texture::Create("cloth", 1, 1));
+    for (int i = 0; i < 5; ++i) gc->ropeTexList.push_back(Texture::Create("rope", 1, 1));
     ASSERT_LT(GameData::Instance()->CoinAllNum(), 120) << "the second cloth must be out of reach";
     SkinPanel* skins = nullptr;
-    auto cell = [&](int i) { return skins->clothItemList[std::size_t(i)]->gameObject(); };
+    auto cell = [&](int i) -> GameObject* {
+        if (!skins || std::size_t(i) >= skins->clothItemList.size()) return nullptr;
+        return skins->clothItemList[std::size_t(i)]->gameObject();
+    };
 
     struct Step {
         const char* what;

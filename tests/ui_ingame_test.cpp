@@ -160,7 +160,11 @@ TEST_F(HudTest, TheFirstGameGuideWaitsForAPressThenLetsTheMagmaLooseAndIsNeverSh
     EXPECT_TRUE(BuildMove::Instance()->IsCanManmaMove());
     EXPECT_EQ(GameData::Instance()->IsFirstPlayGame(), 1);
     EXPECT_EQ(e.store().GetInt("FirstGame"), 1);
-    EXPECT_EQ(StoreWrites("FirstGame"), 1);  // the release finds it done
+    EXPECT_EQ(StoreWrites("FirstGame"), 1);  // the button went with the press: no release is heard
+    // Each call stores the flag, also when it is 1 already.
+    hud->OnPressDirector(nullptr, false);
+    EXPECT_EQ(StoreWrites("FirstGame"), 2);
+    EXPECT_EQ(e.store().GetInt("FirstGame"), 1);
 }
 
 TEST_F(HudTest, APlayerWhoDismissedTheGuideNeverSeesIt) {
