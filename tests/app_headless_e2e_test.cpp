@@ -12,6 +12,11 @@
 
 #include "JsonLine.h"
 #include "TestFiles.h"
+#include "app/AppOptions.h"
+#include "app/FrameDriver.h"
+#include "app/HeadlessDriver.h"
+#include "engine/scene/Engine.h"
+#include "game/GameController.h"
 
 namespace fs = std::filesystem;
 
@@ -86,4 +91,95 @@ TEST(HeadlessRun, GoodScriptLeavesAWellFormedTraceAndASummary) {
     EXPECT_EQ(jsonline::Get(*warning, "frame"), "12");  // the frame at 0.2 s
     EXPECT_EQ(jsonline::Get(*warning, "t"), "0.200");
     for (auto& e : events) EXPECT_LE(std::stoi(jsonline::Get(e, "frame")), 30);  // quit at 0.5 s ends frame 30
+}
+
+TEST(HeadlessRun, TheTerminalShowsWarningsAndErrorsAndTheTraceEveryLine) {
+    TempDir dir;
+    std::string trace = dir / "trace.jsonl";
+    // The menu asks for the banner, an info line, a few frames after the splash.
+    std::vector<std::string> args{"--headless", "--seed", "1", "--duration", "5", "--trace", trace,
+                                  "--data-dir", dir / "data"};
+    Result quiet = RunVantrell(dir, args);
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+    EXPECT_NE(ReadFile(trace).find(R"("ev":"log","level":"info","text":"show banner")"), std::string::npos);
+
+    args.push_back("--verbose");
+    Result verbose = RunVantrell(dir, args);
+    ASSERT_EQ(verbose.code, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("[info] show banner"), std::string::npos) << verbose.err;
+}
+
+TEST(HeadlessRun, TheSummaryTellsOfTheLastRunAndCountsTheOnesBefore) {
+    TempDir dir;
+    // A first run that the magma ends at 13 m, a restart, and a second run still going at 29 m.
+    std::string script = dir.Write("two-runs.txt",
+                                   "3.5 click MainPanel/GameStartBtn\n"
+                                   "5 tap\n"
+                                   "6 press\n"
+                                   "12 release\n"
+                                   "46 click OverPanel/RestartBtn\n"
+                                   "50 press\n"
+                                   "62 release\n");
+    std::string trace = dir / "trace.jsonl";
+    Result r = RunVantrell(dir, {"--headless", "--script", script, "--seed", "1", "--duration", "63", "--trace",
+                                 trace, "--data-dir", dir / "data"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // What the trace says of each run, independently of the summary.
+    std::istringstream lines(ReadFile(trace));
+    std::string lastScore, deathDistance;
+    int deaths = 0;
+    for (std::string line; std::getline(lines, line);) {
+        auto f = jsonline::Parse(line);
+        ASSERT_TRUE(f) << line;
+        if (jsonline::Get(*f, "ev") == "score") lastScore = jsonline::Get(*f, "value");
+        if (jsonline::Get(*f, "ev") == "death") {
+            ++deaths;
+            deathDistance = jsonline::Get(*f, "distance");
+        }
+    }
+    ASSERT_EQ(deaths, 1) << "the script no longer plays a death and a second run";
+    ASSERT_NE(lastScore, deathDistance);
+    EXPECT_NE(r.out.find("the last run: distance " + lastScore + " m, coins 0, still going; 1 run ended before it"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("death"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, ARevivedRunIsStillTheSameRunInTheSummary) {
+    // The same first run, brought back two seconds after its death, as a paid revive does.
+    class Reviver final : public vantrell::FrameDriver {
+    public:
+        void BeforeFrame(vantrell::Engine& e) override {
+            if (done_ || e.time().time() < 45.5) return;
+            done_ = true;
+            if (auto* game = vantrell::GameController::Instance()) game->Revive();
+        }
+
+    private:
+        bool done_ = false;
+    };
+    TempDir dir;
+    vantrell::AppOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.duration = 48;
+    options.dataDir = dir / "data";
+    options.scriptPath = dir.Write("one-run.txt",
+                                   "3.5 click MainPanel/GameStartBtn\n"
+                                   "5 tap\n"
+                                   "6 press\n"
+                                   "12 release\n");
+    std::ostringstream out, err;
+    {
+        vantrell::HeadlessDriver driver(options, out, err);
+        driver.AddFrameDriver(std::make_unique<Reviver>());
+        ASSERT_EQ(driver.Run(), vantrell::HeadlessDriver::kExitOk) << err.str();
+    }
+    // It went on from where it died (13 m), still one run.
+    std::string summary = out.str();
+    auto at = summary.find("the last run: distance ");
+    ASSERT_NE(at, std::string::npos) << summary;
+    EXPECT_GE(std::stoi(summary.substr(at + 23)), 13) << summary;
+    EXPECT_NE(summary.find(" m, coins 0, still going; no run ended before it"), std::string::npos) << summary;
 }

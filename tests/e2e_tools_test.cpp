@@ -143,3 +143,20 @@ TEST(ToolsEndToEnd, SoundRequestsFollowTheSoundSwitch) {
         EXPECT_TRUE(pausedAtOff);
     }
 }
+
+TEST(ToolsEndToEnd, EveryKickOffTheWallIsHeard) {
+    // A kick about every second once the run plays (from about 5 s): each one sounds through the
+    // jump clip, on an effect channel.
+    std::vector<Line> trace = Autoplay(1, 40);
+    int kicks = 0;
+    double first = -1;
+    for (Line& l : trace) {
+        if (l["ev"] != "sound" || l["effect"] != "Jump") continue;
+        EXPECT_EQ(l["channel"].rfind("effect", 0), 0u) << l["channel"];
+        EXPECT_EQ(l["action"], "play");
+        if (first < 0) first = std::stod(l["t"]);
+        ++kicks;
+    }
+    EXPECT_GE(kicks, 20);
+    EXPECT_GT(first, 3.0);  // nothing kicks on the splash
+}

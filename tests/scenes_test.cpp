@@ -59,16 +59,20 @@ TEST(MainScene, HoldsTheObjectsTheControllerAndMoverExpect) {
     EXPECT_GT(mover->magmatTrans->position().y, mover->magmaDownLimit + 1);  // starts silent
     EXPECT_EQ(mover->transform()->position().y, 0);
 
-    // Upper rope: mesh renderer, first child is the link; both ropes draw the scrolled material.
+    // Upper rope: a rope strip, first child is the link; both ropes draw the scrolled material.
     ASSERT_TRUE(gc->ropeUpObj);
-    EXPECT_NE(gc->ropeUpObj->GetComponent<MeshRenderer>(), nullptr);
+    ASSERT_NE(gc->ropeUpObj->GetComponent<RopeRenderer>(), nullptr);
     ASSERT_GE(gc->ropeUpObj->transform()->childCount(), 1);
     EXPECT_EQ(gc->ropeUpObj->transform()->GetChild(0)->gameObject()->name, "RopeLink");
     ASSERT_TRUE(gc->ropeDownRopeRender);
     EXPECT_EQ(gc->ropeDownRopeRender->sharedMaterial(), gc->ropeMater);
-    EXPECT_EQ(gc->ropeUpObj->GetComponent<MeshRenderer>()->sharedMaterial(), gc->ropeMater);
+    EXPECT_EQ(gc->ropeUpObj->GetComponent<RopeRenderer>()->sharedMaterial(), gc->ropeMater);
     EXPECT_EQ(mover->ropeMaterial, gc->ropeMater);
     EXPECT_EQ(gc->ropeDownRopeRender->WorldPoints().size(), 2u);
+    // One rope: the upper one ends where the lower one starts.
+    auto upperPoints = gc->ropeUpObj->GetComponent<RopeRenderer>()->WorldPoints();
+    ASSERT_EQ(upperPoints.size(), 2u);
+    EXPECT_LT(Vector3::Distance(upperPoints.back(), gc->ropeDownRopeRender->WorldPoints().front()), 1e-4f);
 
     ASSERT_TRUE(gc->dropPoint);
     EXPECT_FALSE(gc->dropPoint->activeSelf());

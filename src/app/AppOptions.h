@@ -34,6 +34,9 @@ struct AppOptions {
     // Device language to report; empty for the platform's own.
     std::string language;
     bool dev = false;
+    // Info lines on the terminal too; without it the terminal shows warnings and errors only
+    // (the trace has every line either way).
+    bool verbose = false;
     std::optional<std::string> screenshotPath;
     std::optional<double> screenshotAt;
     // Time the drawing of the frame at screenshotAt (kBenchRenderAt when absent), then quit.

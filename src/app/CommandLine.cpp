@@ -148,6 +148,11 @@ const std::vector<Flag>& Flags() {
              o.benchRender = true;
              return std::string();
          }},
+        {"--verbose", "", "also show the game's info lines on the terminal (warnings and errors always show)",
+         [](AppOptions& o, std::string_view) {
+             o.verbose = true;
+             return std::string();
+         }},
         {"--help", "", "show this help", [](AppOptions& o, std::string_view) {
              o.help = true;
              return std::string();

@@ -168,7 +168,7 @@ void GameController::Revive() {
 
 void GameController::SetUpperRopeShown(bool shown) {
     if (!ropeUpObj) return;
-    if (auto* mesh = ropeUpObj->GetComponent<MeshRenderer>()) mesh->SetEnabled(shown);
+    if (auto* look = ropeUpObj->GetComponent<Renderer>()) look->SetEnabled(shown);
     // Hidden, the upper rope also freezes where it is.
     if (auto* body = ropeUpObj->GetComponent<Rigidbody>()) body->isKinematic = !shown;
 }

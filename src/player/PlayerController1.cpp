@@ -65,6 +65,8 @@ bool PlayerController1::OnMessage(std::string_view method, std::string_view /*ar
         AddForce_ParamsControl();
     } else if (method == "PlaySpace") {
         PlaySpace();
+    } else if (method == "PlayJumpSound") {
+        PlayJumpSound();
     } else {
         return false;
     }
@@ -165,6 +167,8 @@ void PlayerController1::PlaySpace() {
     PlaySpaceAni();
     isInTool_Pop = false;
 }
+
+void PlayerController1::PlayJumpSound() { PlaySound(SoundEffects::Jump); }
 
 void PlayerController1::ColliderLimit() { SetBodyVelocity(Vector3::Zero()); }
 

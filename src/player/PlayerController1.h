@@ -121,6 +121,9 @@ public:
     void FinishJumeAni();
     void AddForce_ParamsControl();
     void PlaySpace();
+    // The kick's sound, on an effect channel under the sound switch; the jump clip calls it at
+    // the frame its feet meet the wall.
+    void PlayJumpSound();
     // A collision with the wall began (the kick's start when the cycle allows it).
     void CollisionBuilding(Transform* buildingTrans);
     void AddForce(bool isPlayBounceEffect, bool isPopTool);

@@ -8,14 +8,13 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/AnimatorController.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "player/PlayerController1.h"
+#include "scenes/CharacterPose.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
 
@@ -25,26 +24,67 @@ using namespace mainscene;
 
 namespace {
 
-// Idle between kicks; the jump clip tells the player when the kick may be re-armed and when the
-// body swings out; death holds its last pose.
-std::shared_ptr<const AnimatorController> CharacterAnimation() {
-    auto c = std::make_shared<AnimatorController>("Player");
-    c->AddState({"Idle", {"Idle", kIdleClipLength, {}}, 1.0f, ClipEnd::Loop, {}});
-    c->AddState({"Jump",
-                 {"Jump",
-                  kJumpClipLength,
-                  {{kJumpReArmTime, "AddForce_ParamsControl", {}}, {kJumpClipLength, "FinishJumeAni", {}}}},
-                 1.0f,
-                 ClipEnd::ToDefault,
-                 {}});
-    c->AddState({"Space", {"Space", kSpaceClipLength, {}}, 1.0f, ClipEnd::ToDefault, {}});
-    c->AddState({"Death", {"Death", kDeathClipLength, {}}, 1.0f, ClipEnd::Hold, {}});
-    c->AddAnyStateTransition(std::string(kTriJump), "Jump");
-    c->AddAnyStateTransition(std::string(kTriIdle), "Idle");
-    c->AddAnyStateTransition(std::string(kTriSpace), "Space");
-    c->AddAnyStateTransition(std::string(kTriDeath), "Death", false);
-    return c;
+Vector3 BodyPartSize(CharacterPose::Bone bone) {
+    using P = CharacterPose;
+    switch (bone) {
+        case P::Torso: return {P::kTorsoWidth, P::kTorsoLength + P::kTorsoWidth * 0.5f, P::kTorsoDepth};
+        case P::Hips: return {P::kTorsoWidth * 0.92f, 0.17f, P::kTorsoDepth * 0.95f};
+        case P::Head: return {P::kHeadSize * 0.9f, P::kHeadSize, P::kHeadSize * 0.95f};
+        case P::Hair: return {P::kHeadSize * 0.96f, P::kHeadSize * 0.86f, P::kHeadSize * 0.92f};
+        case P::UpperArmL:
+        case P::UpperArmR: return {P::kArmWidth, P::kUpperArm + P::kArmWidth, P::kArmWidth};
+        case P::ForeArmL:
+        case P::ForeArmR: return {P::kArmWidth * 0.85f, P::kForeArm + P::kArmWidth * 0.85f, P::kArmWidth * 0.85f};
+        case P::HandL:
+        case P::HandR: return {0.1f, 0.1f, 0.1f};
+        case P::ThighL:
+        case P::ThighR: return {P::kLegWidth, P::kThigh + P::kLegWidth, P::kLegWidth};
+        case P::ShinL:
+        case P::ShinR: return {P::kLegWidth * 0.85f, P::kShin + P::kLegWidth * 0.85f, P::kLegWidth * 0.85f};
+        case P::FootL:
+        case P::FootR: return {0.11f, 0.08f, 0.22f};
+        case P::BoneCount: break;
+    }
+    return Vector3::One();
 }
+
+MeshShape BodyPartShape(CharacterPose::Bone bone) {
+    using P = CharacterPose;
+    switch (bone) {
+        case P::Head:
+        case P::Hair:
+        case P::HandL:
+        case P::HandR: return MeshShape::Sphere;
+        case P::Hips:
+        case P::FootL:
+        case P::FootR: return MeshShape::Box;
+        default: return MeshShape::Capsule;
+    }
+}
+
+// Material slots of the body: 0 the cloth (the skin the game changes), 1 skin, 2 hair and
+// shoes, 3 trousers.
+int BodyPartSlot(CharacterPose::Bone bone) {
+    using P = CharacterPose;
+    switch (bone) {
+        case P::Torso:
+        case P::UpperArmL:
+        case P::UpperArmR: return 0;
+        case P::Head:
+        case P::ForeArmL:
+        case P::ForeArmR:
+        case P::HandL:
+        case P::HandR: return 1;
+        case P::Hair:
+        case P::FootL:
+        case P::FootR: return 2;
+        default: return 3;
+    }
+}
+
+constexpr const char* kBoneNames[CharacterPose::BoneCount] = {
+    "Torso", "Hips", "Head", "Hair", "UpperArmL", "UpperArmR", "ForeArmL", "ForeArmR",
+    "HandL", "HandR", "ThighL", "ThighR", "ShinL", "ShinR", "FootL", "FootR"};
 
 }  // namespace
 
@@ -54,15 +94,17 @@ void BuildRope(MainWorld& world) {
     world.buildMove->ropeMaterial = world.ropeMaterial;
 
     // The upper rope runs from the anchor far above down to the character's hands; its object
-    // sits half way, where the mesh is centred. Its body never moves by itself: it is there to be
+    // sits half way. Its body never moves by itself: it is there to be
     // frozen while the character is dead.
     const Vector3 hands = kPlayerStart + kRopeHandOffset;
     world.ropeUp = e.CreateObject(std::string(kRopeUpName));
     world.ropeUp->transform()->SetPosition(hands + Vector3{0, kRopeUpLength / 2, 0});
-    auto* mesh = world.ropeUp->AddComponent<MeshRenderer>();
-    mesh->shape = MeshShape::Cylinder;
-    mesh->size = {kRopeWidth, kRopeUpLength, kRopeWidth};
-    mesh->SetSharedMaterial(world.ropeMaterial);
+    // Drawn from the anchor to the hands (the character finishes it, once it has hands), so it
+    // leans with every swing and meets the character wherever it is.
+    auto* upper = world.ropeUp->AddComponent<RopeRenderer>();
+    upper->width = kRopeWidth;
+    upper->textureTiling = kRopeTextureTiling;
+    upper->SetSharedMaterial(world.ropeMaterial);
     auto* ropeBody = world.ropeUp->AddComponent<Rigidbody>();
     ropeBody->useGravity = false;
     ropeBody->constraints = RigidbodyConstraints::FreezeAll;
@@ -96,21 +138,40 @@ void BuildCharacter(MainWorld& world) {
     auto* pull = world.player->AddComponent<ConstantForce>();
     pull->force = kPlayerWallForce;
 
+    // The clips are the rig's (BuildPlayerRig), with the events the player listens to.
     world.playerAnimator = world.player->AddComponent<Animator>();
-    world.playerAnimator->controller = CharacterAnimation();
 
+    // The body: jointed parts under one renderer, posed in a rig whose axes are the world's (the
+    // character's own object faces along the wall), so +z of the pose is towards the wall.
     GameObject* look = e.CreateObject(std::string(kPlayerBodyName), world.player->transform());
+    const Quaternion rigTurn = Quaternion::Euler(kPlayerEuler).Inverse();
+    look->transform()->SetLocalRotation(rigTurn);
     world.playerMesh = look->AddComponent<SkinnedMeshRenderer>();
     world.playerMesh->shape = MeshShape::Capsule;
     world.playerMesh->size = kPlayerBodySize;
-    world.playerMesh->rootBone = world.player->transform();
-    world.playerMesh->SetSharedMaterial(
-        Material::Create("cloth", Color::White(), world.clothTextures.empty() ? nullptr : world.clothTextures[0]));
+    world.playerMesh->rootBone = look->transform();
+    world.playerMesh->SetSharedMaterials({
+        Material::Create("cloth", Color::White(), world.clothTextures.empty() ? nullptr : world.clothTextures[0]),
+        Material::Create("skin", kCharacterSkinColor),
+        Material::Create("hair", kCharacterHairColor),
+        Material::Create("trousers", kCharacterTrousersColor),
+    });
+    auto* pose = look->AddComponent<CharacterPose>();
+    pose->animator = world.playerAnimator;
+    pose->grip = rigTurn.Inverse() * kRopeHandOffset;
+    for (int b = 0; b < CharacterPose::BoneCount; ++b) {
+        auto bone = CharacterPose::Bone(b);
+        GameObject* part = e.CreateObject(kBoneNames[b], look->transform());
+        pose->bones[std::size_t(b)] = part->transform();
+        world.playerMesh->parts.push_back({part->transform(), BodyPartShape(bone), BodyPartSize(bone), BodyPartSlot(bone)});
+    }
+    pose->Apply(CharacterPose::PoseOf("Stand", 0, 0, false, 0));
 
     auto* player = world.player->AddComponent<PlayerController1>();
     player->playerSkin = world.playerMesh;
     player->playerConstance = pull;
     player->playerAni = world.playerAnimator;
+    pose->player = player;
 
     // The loose end of the rope below the hands.
     GameObject* ropeDown = e.CreateObject(std::string(kRopeDownName), world.player->transform());
@@ -123,6 +184,7 @@ void BuildCharacter(MainWorld& world) {
     world.ropeDown->textureTiling = kRopeTextureTiling;
     world.ropeDown->points = {hand->transform(), tail->transform()};
     world.ropeDown->SetSharedMaterial(world.ropeMaterial);
+    if (auto* upper = world.ropeUp->GetComponent<RopeRenderer>()) upper->points = {world.ropeLink->transform(), hand->transform()};
 
     world.playerDetails = e.CreateObject(std::string(kPlayerDetailsName), world.player->transform());
 }

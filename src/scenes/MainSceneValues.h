@@ -57,17 +57,15 @@ inline constexpr float kPlayerDrag = 0.0f;
 // kick at 10 units per second reaches the jump limit 2.5 out (the rig's), and that the swing
 // keeps the character out of a thorn's reach for most of a second while the face runs past.
 inline constexpr Vector3 kPlayerWallForce{0, 0, 12};
-// Animation: trigger names and clip lengths of the character.
+// The animation triggers the player sets (the clips themselves are the rig's).
 inline constexpr std::string_view kTriJump = "Tri_Jump";
 inline constexpr std::string_view kTriIdle = "Tri_Idle";
 inline constexpr std::string_view kTriSpace = "Tri_Space";
 inline constexpr std::string_view kTriDeath = "Tri_Death";
-inline constexpr float kIdleClipLength = 1.2f;
-inline constexpr float kJumpClipLength = 0.4f;
-// The kick may be re-armed this far into the jump, before the clip ends and the body swings out.
-inline constexpr float kJumpReArmTime = 0.15f;
-inline constexpr float kSpaceClipLength = 0.5f;
-inline constexpr float kDeathClipLength = 1.0f;
+// The body's colours besides its cloth.
+inline constexpr Color kCharacterSkinColor{0.96f, 0.76f, 0.60f, 1};
+inline constexpr Color kCharacterHairColor{0.22f, 0.14f, 0.10f, 1};
+inline constexpr Color kCharacterTrousersColor{0.20f, 0.26f, 0.40f, 1};
 
 // ---------------------------------------------------------------- rope
 // The upper rope hangs from far above down to the character's hands.

@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "player/InputManager.h"
 #include "player/PlayerController1.h"
+#include "scenes/MainSceneValues.h"
 #include "scenes/PathTemplates.h"
 #include "scenes/SceneParts.h"
 
@@ -31,17 +32,19 @@ std::shared_ptr<const AnimatorController> CharacterClips() {
     c->AddState({"Jump",
                  {"Jump",
                   kJumpClipLength,
-                  {{kJumpReArmTime, "AddForce_ParamsControl", {}}, {kJumpClipLength, "FinishJumeAni", {}}}},
+                  {{0.0f, "PlayJumpSound", {}},
+                   {kJumpReArmTime, "AddForce_ParamsControl", {}},
+                   {kJumpClipLength, "FinishJumeAni", {}}}},
                  1.0f,
                  ClipEnd::ToNext,
                  std::string(kHangState)});
     c->AddState({std::string(kHangState), {"Hang", kHangClipLength, {}}, 1.0f, ClipEnd::Loop, {}});
     c->AddState({"Space", {"Space", kSpaceClipLength, {}}, 1.0f, ClipEnd::ToNext, std::string(kHangState)});
     c->AddState({"Death", {"Death", kDeathClipLength, {}}, 1.0f, ClipEnd::Hold, {}});
-    c->AddAnyStateTransition("Tri_Jump", "Jump");
-    c->AddAnyStateTransition("Tri_Idle", std::string(kStandState));
-    c->AddAnyStateTransition("Tri_Space", "Space");
-    c->AddAnyStateTransition("Tri_Death", "Death", false);
+    c->AddAnyStateTransition(std::string(mainscene::kTriJump), "Jump");
+    c->AddAnyStateTransition(std::string(mainscene::kTriIdle), std::string(kStandState));
+    c->AddAnyStateTransition(std::string(mainscene::kTriSpace), "Space");
+    c->AddAnyStateTransition(std::string(mainscene::kTriDeath), "Death", false);
     return c;
 }
 

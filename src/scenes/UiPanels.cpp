@@ -10,6 +10,7 @@
 #include "engine/widgets/TweenScale.h"
 #include "engine/widgets/UIRoot.h"
 #include "engine/widgets/UISprite.h"
+#include "scenes/LabelLanguage.h"
 #include "scenes/SkinSettingsPanels.h"
 #include "scenes/UiSprites.h"
 #include "ui/InGamePanel.h"
@@ -308,6 +309,8 @@ void BuildUiPanels(Engine& engine, GameObject* root, const UiPanelsOptions& opti
     BuildSetPanel(engine, root->transform());
     BuildSkinPanel(engine, root->transform());
     BuildLoadPanel(b, root);
+    // Last, so it finds every label of the panels.
+    root->AddComponent<LabelLanguage>();
 
     GameObject* loader = b.Obj(kLoaderName, nullptr, {0, 0});
     loader->AddComponent<LoadSceneManager>()->isTest = options.isTest;

@@ -11,6 +11,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextToken = 1;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Info;
 };
 LogState& State() {
     static LogState state;
@@ -34,7 +35,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         for (auto& [token, sink] : s.sinks) sinks.push_back(sink);
-        echo = s.echo;
+        echo = s.echo && int(level) >= int(s.echoLevel);
     }
     if (echo) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
     for (auto& sink : sinks) sink(level, text);
@@ -58,6 +59,18 @@ void Log::SetEchoToStderr(bool echo) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::SetEchoLevel(LogLevel least) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echoLevel = least;
+}
+
+LogLevel Log::echoLevel() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.echoLevel;
 }
 
 LogCapture::LogCapture() {

@@ -38,8 +38,11 @@ public:
     // Returns a token for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int token);
-    // Whether lines are echoed to stderr when nothing else listens (on by default).
+    // Whether lines are echoed to stderr (on by default).
     static void SetEchoToStderr(bool echo);
+    // The least level echoed to stderr (every level by default); sinks hear every line.
+    static void SetEchoLevel(LogLevel least);
+    static LogLevel echoLevel();
 };
 
 // Collects every line written while it lives; used by tests and by the trace.
