@@ -33,9 +33,10 @@ namespace pathscene {
 // ---------------------------------------------------------------- segments
 // A segment is one storey of the face. Its height sets the pace of the run: a held descent,
 // kicks included, makes some 2.5 metres a second, so twenty segments a group put theme 1
-// (group 15) near 600 m and the moving hazards (group 21) near 850 m, which a few minutes of
-// good play reach, boosts and portals helping. It is also half the column's spacing (kColumnSpacing at kCombinationScale), so the
-// column's pieces fall on the middle of every other segment and never on a seam.
+// (group 15) near 570 m and the moving hazards (group 21) near 820 m, which a few minutes of
+// good play reach, boosts and portals helping. It is also half the column's spacing
+// (kColumnSpacing at kCombinationScale), so the column's pieces fall on the middle of every
+// other segment and never on a seam.
 inline constexpr float kSegmentHeight = 2.1f;
 inline constexpr float kSegmentWidth = 8.0f;
 // Thicker than anything moves in one physics step (the character meets the wall at 20 units per
