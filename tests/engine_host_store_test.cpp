@@ -73,20 +73,29 @@ protected:
     std::unique_ptr<PreferenceStore> store = GetParam().open(dir);
 };
 
-TEST_P(StoreTest, KindsDoNotMixAndAWriteReplacesTheKind) {
+// A value of the other kind is still the player's: it reads as its text, and as a number when
+// its text is one.
+TEST_P(StoreTest, TheOtherKindReadsAsItsTextAndAWriteReplacesTheKind) {
     ASSERT_TRUE(store->SetString("text", "7"));
     ASSERT_TRUE(store->SetInt("number", 7));
+    ASSERT_TRUE(store->SetString("words", "0/50"));
     EXPECT_EQ(store->GetString("text"), "7");
-    EXPECT_EQ(store->GetInt("text"), std::nullopt);
+    EXPECT_EQ(store->GetInt("text"), 7);
     EXPECT_EQ(store->GetInt("number"), 7);
-    EXPECT_EQ(store->GetString("number"), std::nullopt);
+    EXPECT_EQ(store->GetString("number"), "7");
+    EXPECT_EQ(store->GetString("words"), "0/50");
+    EXPECT_EQ(store->GetInt("words"), std::nullopt);
+    for (const char* notAWholeNumber : {"", " 7", "7 ", "+7", "7.0", "2147483648", "0x10"}) {
+        ASSERT_TRUE(store->SetString("odd", notAWholeNumber));
+        EXPECT_EQ(store->GetInt("odd"), std::nullopt) << notAWholeNumber;
+    }
     EXPECT_FALSE(store->HasKey("missing"));
     EXPECT_EQ(store->GetString("missing"), std::nullopt);
     EXPECT_EQ(store->GetInt("missing"), std::nullopt);
 
     ASSERT_TRUE(store->SetInt("text", -3));
     EXPECT_EQ(store->GetInt("text"), -3);
-    EXPECT_EQ(store->GetString("text"), std::nullopt);
+    EXPECT_EQ(store->GetString("text"), "-3");
 }
 
 TEST_P(StoreTest, BatchIsAllOrNone) {
