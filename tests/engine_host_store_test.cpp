@@ -239,6 +239,27 @@ TEST(FileStoreTest, NoFileAtAllFallsBackToMemory) {
         EXPECT_TRUE(store->SetInt("FirstGame", 1));
         EXPECT_EQ(store->GetInt("FirstGame"), 1);
     }
+
+    // A path longer than SQLite takes: said with the limit, and no folder is left for it. One
+    // byte shorter opens.
+    auto deep = [&](std::size_t bytes) {
+        fs::path p = dir.Path() / "deep";
+        while (p.string().size() + 101 + std::string("/prefs.db").size() < bytes) p /= std::string(100, 'd');
+        p /= std::string(bytes - p.string().size() - 1 - std::string("/prefs.db").size(), 'e');
+        return (p / "prefs.db").string();
+    };
+    {
+        LogCapture log;
+        const std::string tooLong = deep(505);
+        ASSERT_EQ(tooLong.size(), 505u);
+        auto store = OpenPreferenceStore(tooLong);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is 505 bytes long, and a store path may be at most 504"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "deep"));
+    }
+    const std::string longest = deep(504);
+    ASSERT_EQ(longest.size(), 504u);
+    EXPECT_TRUE(OpenPreferenceStore(longest)->IsPersistent());
 }
 
 TEST(FileStoreTest, WriteBlockedByAnotherConnectionFailsAndIsReported) {

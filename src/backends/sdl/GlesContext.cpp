@@ -35,6 +35,10 @@ void PinGlDriver() {
     for (const std::string& lib : loaded) dlopen(lib.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// Chooses the video driver to start. Over the environment too: an empty SDL_VIDEODRIVER would
+// otherwise leave SDL to pick any driver it has, the offscreen one included.
+void SetVideoDriverHint(const char* name) { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE); }
+
 // Whether SDL's Wayland driver could reach a compositor. Without a runtime folder it cannot, and
 // trying anyway has the Wayland library print its own complaint to the terminal.
 bool WaylandReachable() {
@@ -60,11 +64,11 @@ bool StartDisplayVideo(std::string& why) {
         if (!name || !std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") || !std::strcmp(name, "evdev"))
             continue;
         if (!std::strcmp(name, "wayland") && !WaylandReachable()) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+        SetVideoDriverHint(name);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         tried += tried.empty() ? name : std::string(", ") + name;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     why = tried.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)"
                         : fmt::format("no display answered (tried {})", tried);
     return false;
@@ -89,7 +93,7 @@ std::unique_ptr<GlesContext> GlesContext::Create(const GlesContextOptions& optio
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail(fmt::format("Window: cannot start video: {}", SDL_GetError()));
     } else if (want) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, want);
+        SetVideoDriverHint(want);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail(fmt::format("Window: cannot start video: {}", SDL_GetError()));
     } else {
