@@ -115,6 +115,13 @@ const std::vector<Flag>& Flags() {
              o.language = std::string(v);
              return std::string();
          }},
+        {"--theme-groups", "N", "groups of the building face per theme (default 15): fewer show the later themes soon",
+         [](AppOptions& o, std::string_view v) {
+             auto n = ParseUnsigned(v);
+             if (!n || *n < 1 || *n > 1000) return NotANumber("--theme-groups", v, "a whole number from 1 to 1000");
+             o.themeGroups = int(*n);
+             return std::string();
+         }},
         {"--dev", "", "developer build of the scenes",
          [](AppOptions& o, std::string_view) {
              o.dev = true;

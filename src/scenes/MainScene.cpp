@@ -26,6 +26,7 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     BuildRope(world);
     BuildCharacter(world);
     BuildPathTemplates(engine, world.pathGenerator, world.buildingRoot->transform(), mainscene::kWallZ);
+    if (options.themeGroups > 0) world.pathGenerator->GetComponent<GeneratePath>()->everyThemeGroupNum = options.themeGroups;
     BuildPlayerRig(engine, world.player, world.playerDetails, world.playerAnimator, mainscene::kWallZ);
     BuildCameras(world);
     BuildViews(world);

@@ -25,8 +25,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "scenes/FacadeTheme.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiSprites.h"
+#include "scenes/WorldPictures.h"
 #include "world/GeneratePath.h"
 #include "world/ToolCombineItem.h"
 
@@ -241,7 +243,80 @@ std::vector<GameObject*> BuildPickups(scene::Parts& p, const FaceLooks& looks) {
     };
 }
 
-GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, int index) {
+// The details' looks, one list a role, one entry a theme (the templates' own look first).
+enum FacadeRole { kFrameRole, kSillRole, kMetalRole, kRoleCount };
+
+struct FacadeLooks {
+    std::vector<MaterialPtr> faces;
+    std::vector<std::vector<MaterialPtr>> roles{kRoleCount};
+    MaterialPtr glass = Material::Create("glass", Color::White(), WorldPictures::Glass(false));
+    MaterialPtr glassLit = Material::Create("glassLit", Color::White(), WorldPictures::Glass(true));
+};
+
+// One theme's surfaces: its wall and trim tile the segment's face in 2 m squares.
+void AddTheme(FacadeLooks& f, int theme, const MaterialPtr& wall, const MaterialPtr& trim) {
+    const Vector2 tiles{kSegmentWidth / 2, kSegmentHeight / 2};
+    for (const MaterialPtr& m : {wall, trim}) {
+        m->mainTexture = WorldPictures::Facade(theme, m == trim);
+        m->mainTextureScale = tiles;
+        f.faces.push_back(m);
+    }
+    const auto& c = kFacadeDetailColors[std::size_t(theme)];
+    f.roles[kFrameRole].push_back(Material::Create("frame" + std::to_string(theme), c[0]));
+    f.roles[kSillRole].push_back(Material::Create("sill" + std::to_string(theme), c[1], WorldPictures::Facade(theme, true)));
+    f.roles[kMetalRole].push_back(Material::Create("metal" + std::to_string(theme), c[2]));
+}
+
+struct FacadeBuilder {
+    scene::Parts& p;
+    const FacadeLooks& f;
+    GameObject* road;
+    FacadeTheme* theme;
+    float face = -kSegmentDepth / 2;
+
+    MeshRenderer* Detail(const char* name, MeshShape shape, Vector3 at, Vector3 size, FacadeRole role,
+                         GameObject* parent = nullptr) {
+        GameObject* o = p.Node(parent ? parent : road, name, at);
+        MeshRenderer* m = p.Mesh(o, shape, size, f.roles[role][0]);
+        theme->parts.push_back({m, role});
+        return m;
+    }
+    // A block standing `out` from the face, its back on the face.
+    MeshRenderer* Block(const char* name, float x, float y, Vector3 size, FacadeRole role, GameObject* parent = nullptr) {
+        return Detail(name, MeshShape::Box, {x, y, face - size.z / 2}, size, role, parent);
+    }
+    // A pane framed on four sides, with a sill below and a lintel above.
+    void Window(float x, float y, Vector2 size, bool sill = true) {
+        constexpr float kFrame = 0.1f, kOut = 0.1f;
+        GameObject* w = p.Node(road, "Window", {0, 0, 0});
+        MeshRenderer* pane = p.Mesh(p.Node(w, "Pane", {x, y, face - 0.02f}), MeshShape::Quad, {size.x, size.y, 1}, f.glass);
+        theme->panes.push_back(pane);
+        float hx = size.x / 2 + kFrame / 2, hy = size.y / 2 + kFrame / 2;
+        Block("FrameL", x - hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole, w);
+        Block("FrameR", x + hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole, w);
+        Block("FrameT", x, y + hy, {size.x, kFrame, kOut}, kFrameRole, w);
+        Block("FrameB", x, y - hy, {size.x, kFrame, kOut}, kFrameRole, w);
+        if (!sill) return;
+        Block("Sill", x, y - hy - 0.1f, {size.x + 0.5f, 0.12f, 0.3f}, kSillRole, w);
+        Block("Lintel", x, y + hy + 0.12f, {size.x + 0.3f, 0.16f, 0.16f}, kSillRole, w);
+    }
+    // The down pipe on every segment at the same place, so it runs unbroken down the face.
+    void Pipe() {
+        float x = kSegmentWidth / 2 - 0.35f;
+        Detail("Pipe", MeshShape::Cylinder, {x, 0, face - 0.16f}, {0.16f, kSegmentHeight, 0.16f}, kMetalRole);
+        for (float y : {-0.3f, 0.2f})
+            Block("PipeBracket", x, y * kSegmentHeight, {0.26f, 0.08f, 0.22f}, kMetalRole);
+    }
+    // A fitting shown on some segments only.
+    GameObject* Variant(const char* name, float x, float y, Vector3 size, FacadeRole role) {
+        GameObject* o = p.Node(road, name, {0, 0, 0});
+        Block(name, x, y, size, role, o);
+        theme->variants.emplace_back(o);
+        return o;
+    }
+};
+
+GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, const FacadeLooks& facade, int index) {
     GameObject* road = p.e.CreateTemplate("Road" + std::to_string(index));
     road->tag = "Building";
     auto* mesh = p.Mesh(road, MeshShape::Box, {kSegmentWidth, kSegmentHeight, kSegmentDepth}, looks.wall);
@@ -250,22 +325,38 @@ GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, int index) {
     mesh->SetSharedMaterials(last ? std::vector<MaterialPtr>{looks.trim, looks.wall}
                                   : std::vector<MaterialPtr>{looks.wall, looks.trim});
     p.Box(road, {kSegmentWidth, kSegmentHeight, kSegmentDepth}, false);
-    float face = -kSegmentDepth / 2;
+    auto* theme = road->AddComponent<FacadeTheme>();
+    theme->faces = facade.faces;
+    theme->looks = facade.roles;
+    theme->litPane = facade.glassLit;
+    FacadeBuilder b{p, facade, road, theme};
+    const float W = kSegmentWidth, H = kSegmentHeight;
     switch (index) {
         case 0:  // windows in two columns
-            for (float y : {3.0f, -2.0f})
-                for (float x : {-2.6f, 2.6f})
-                    p.Mesh(p.Node(road, "Window", {x, y, face - 0.01f}), MeshShape::Quad, {1.4f, 2.0f, 1}, looks.window);
+            for (float y : {0.3f * H, -0.2f * H})
+                for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, y, {1.4f, 2.0f});
+            b.Variant("AirCon", 0.325f * W, -0.2f * H - 1.55f, {0.9f, 0.55f, 0.5f}, kMetalRole);
+            b.Variant("Planter", -0.325f * W, 0.3f * H - 1.3f, {1.5f, 0.3f, 0.35f}, kFrameRole);
             break;
-        case 1:  // a ledge across the slab
-            p.Mesh(p.Node(road, "Ledge", {0, -4.6f, face - 0.15f}), MeshShape::Box, {kSegmentWidth, 0.25f, 0.3f},
-                   looks.ledge);
+        case 1:  // a ledge across the slab, a row of small windows, a vent
+            b.Block("Ledge", 0, -0.46f * H, {W, 0.25f, 0.3f}, kSillRole);
+            b.Block("LedgeLip", 0, -0.46f * H - 0.17f, {W, 0.1f, 0.2f}, kSillRole);
+            for (float x : {-0.325f * W, 0.0f, 0.325f * W}) b.Window(x, 0.15f * H, {1.1f, 1.3f});
+            b.Variant("Vent", -0.16f * W, -0.22f * H, {0.7f, 0.7f, 0.12f}, kMetalRole);
+            b.Variant("Sign", 0.16f * W, -0.25f * H, {1.2f, 0.5f, 0.1f}, kFrameRole);
             break;
-        default:  // a wide window band
-            p.Mesh(p.Node(road, "WindowBand", {0, 1.5f, face - 0.01f}), MeshShape::Quad, {6.5f, 1.2f, 1},
-                   looks.window);
+        default:  // a wide window band with mullions, a balcony rail below
+            b.Window(0, 0.15f * H, {6.5f, 1.2f}, false);
+            for (float x : {-1.95f, -0.65f, 0.65f, 1.95f})
+                b.Block("Mullion", x, 0.15f * H, {0.08f, 1.2f, 0.08f}, kFrameRole);
+            b.Block("BandSill", 0, 0.15f * H - 0.72f, {6.9f, 0.14f, 0.3f}, kSillRole);
+            b.Block("BandHead", 0, 0.15f * H + 0.72f, {6.9f, 0.2f, 0.2f}, kSillRole);
+            if (GameObject* rail = b.Variant("Rail", 0, 0.15f * H - 1.45f, {6.6f, 0.07f, 0.5f}, kMetalRole))
+                for (float x : {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f})
+                    b.Block("RailPost", x, 0.15f * H - 1.2f, {0.06f, 0.55f, 0.06f}, kMetalRole, rail);
             break;
     }
+    b.Pipe();
     // Where the next segment's root goes; its trigger is sized by the segment component.
     GameObject* sign = p.Node(road, "sign", {0, -kSegmentHeight, 0});
     p.Box(sign, Vector3::One(), true);
@@ -295,14 +386,19 @@ void BuildPathTemplates(Engine& e, GameObject* pathGenerator, Transform* root, f
     pathGenerator->transform()->SetParent(root, false);
     e.CreateObject("ToolDoors", pathGenerator->transform());
 
-    for (int i = 0; i < kRoadTemplateCount; ++i) path->flatRoad_1.emplace_back(RoadTemplate(p, looks, i));
+    FacadeLooks facade;
+    AddTheme(facade, 0, looks.wall, looks.trim);
+    for (int t = 0; t < kThemeCount; ++t) {
+        MaterialPtr wall = Material::Create("theme" + std::to_string(t + 1) + "wall", kThemeColors[std::size_t(t)][0]);
+        MaterialPtr trim = Material::Create("theme" + std::to_string(t + 1) + "trim", kThemeColors[std::size_t(t)][1]);
+        AddTheme(facade, t + 1, wall, trim);
+        path->roadMatList.push_back(wall);
+        path->roadMatList.push_back(trim);
+    }
+    for (int i = 0; i < kRoadTemplateCount; ++i) path->flatRoad_1.emplace_back(RoadTemplate(p, looks, facade, i));
     for (GameObject* pickup : BuildPickups(p, looks)) path->obstacle_list.emplace_back(pickup);
     for (GameObject* combination : BuildCombinations(p, looks)) path->toolCombineList.emplace_back(combination);
 
-    for (int t = 0; t < kThemeCount; ++t) {
-        path->roadMatList.push_back(Material::Create("theme" + std::to_string(t + 1) + "wall", kThemeColors[std::size_t(t)][0]));
-        path->roadMatList.push_back(Material::Create("theme" + std::to_string(t + 1) + "trim", kThemeColors[std::size_t(t)][1]));
-    }
     path->cloundMaskMat = Material::Create("cloudMask", kCloudMaskColors[0]);
     path->cloundMask = CloudMask(p, path->cloundMaskMat);
     path->cloundMaskColor.assign(kCloudMaskColors.begin(), kCloudMaskColors.end());
