@@ -40,24 +40,41 @@ namespace {
 
 // Looks shared by every template of one build.
 struct FaceLooks {
-    MaterialPtr thorn = Material::Create("thorn", Color{0.25f, 0.25f, 0.28f});
-    MaterialPtr coin = Material::Create("coin", Color{1.0f, 0.82f, 0.15f});
-    MaterialPtr gold2 = Material::Create("gold2", Color{0.85f, 0.55f, 0.10f});
+    MaterialPtr thorn = Material::Create("thorn", Color{0.82f, 0.84f, 0.9f}, WorldPictures::Steel());
+    MaterialPtr thornBase = Material::Create("thornBase", Color{0.22f, 0.22f, 0.26f});
+    MaterialPtr coin = Material::Create("coin", Color::White(), WorldPictures::CoinFace());
+    MaterialPtr coinRim = Material::Create("coinRim", Color{0.95f, 0.68f, 0.12f});
+    MaterialPtr gold2 = Material::Create("gold2", Color::White(), WorldPictures::Crate());
     MaterialPtr gem = Material::Create("gem", Color{0.40f, 0.95f, 1.0f});
     MaterialPtr window = Material::Create("window", Color{0.22f, 0.30f, 0.40f});
     MaterialPtr ledge = Material::Create("ledge", Color{0.58f, 0.56f, 0.52f});
     MaterialPtr exitDoor = Material::Create("portalExit", Color{0.55f, 0.35f, 1.0f, 0.35f});
-    MaterialPtr portal = Material::Create("portal", Color{0.55f, 0.35f, 1.0f});
+    MaterialPtr portal = Material::Create("portal", Color::White(), WorldPictures::Portal());
     MaterialPtr wall = Material::Create("wall", kOwnWallColors[0]);
     MaterialPtr trim = Material::Create("trim", kOwnWallColors[1]);
     std::array<MaterialPtr, 6> pickup{
-        Material::Create("heart", Color{0.95f, 0.20f, 0.30f}), Material::Create("boost", Color{1.0f, 0.55f, 0.10f}),
-        Material::Create("shield", Color{0.30f, 0.60f, 1.0f}), Material::Create("magnet", Color{0.85f, 0.15f, 0.15f}),
-        Material::Create("bounce", Color{0.35f, 0.90f, 0.35f}), Material::Create("bomb", Color{0.12f, 0.12f, 0.12f})};
+        Material::Create("heart", kPickupColors[0]), Material::Create("boost", kPickupColors[1]),
+        Material::Create("shield", kPickupColors[2]), Material::Create("magnet", kPickupColors[3]),
+        Material::Create("bounce", kPickupColors[4]), Material::Create("bomb", kPickupColors[5])};
+    // The medallion and the glow around it, each in its tool's colour.
+    std::array<MaterialPtr, 6> token;
+    std::array<MaterialPtr, 6> glow;
+    FaceLooks() {
+        TexturePtr tokenPicture = WorldPictures::Token(), glowPicture = WorldPictures::Glow();
+        for (std::size_t i = 0; i < token.size(); ++i) {
+            token[i] = Material::Create("token" + std::to_string(i), kPickupColors[i], tokenPicture);
+            token[i]->unlit = true;
+            Color g = kPickupColors[i];
+            g.a = 0.75f;
+            glow[i] = Material::Create("glow" + std::to_string(i), g, glowPicture);
+            glow[i]->unlit = true;
+        }
+        portal->unlit = true;
+    }
 };
 
 // A tool's badge on the open-air side of its look, so each pickup shows what it does.
-constexpr Vector2 kBadgeSize{0.62f, 0.62f};
+constexpr Vector2 kBadgeSize{0.44f, 0.44f};
 
 void Badge(scene::Parts& p, GameObject* look, std::string_view icon, float front) {
     auto* badge = p.Node(look, "Badge", {0, 0, -front})->AddComponent<SpriteRenderer>();
@@ -70,12 +87,19 @@ Vector3 OnFace(float x, float y, float depth) { return {x, y, kFaceLocalZ - dept
 
 GameObject* Thorn(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* t = p.Node(parent, "Thorn", OnFace(x, y, kThornSize.z), "Thorn");
-    p.Mesh(t, MeshShape::Cone, kThornSize, looks.thorn);
+    // A narrow steel blade, sharper than its box is wide.
+    p.Mesh(t, MeshShape::Cone, {kThornSize.x * 0.7f, kThornSize.y, kThornSize.z * 0.7f}, looks.thorn);
     p.Box(t, kThornSize, true);
     // Child 0 is what shows when a heart breaks the thorn.
     GameObject* broken = p.Node(t, "ThornBreak", {});
     p.Burst(broken, 12, looks.thorn);
     broken->SetActive(false);
+    // A bolted foot and two shorter blades beside the main one, inside its box.
+    p.Mesh(p.Node(t, "Foot", {0, -kThornSize.y / 2, 0}), MeshShape::Cylinder,
+           {kThornSize.x * 1.1f, kThornSize.y * 0.12f, kThornSize.z * 1.1f}, looks.thornBase);
+    for (float side : {-1.0f, 1.0f})
+        p.Mesh(p.Node(t, "Blade", {side * kThornSize.x * 0.3f, -kThornSize.y * 0.2f, -kThornSize.z * 0.12f}),
+               MeshShape::Cone, {kThornSize.x * 0.34f, kThornSize.y * 0.65f, kThornSize.z * 0.34f}, looks.thorn);
     return t;
 }
 
@@ -83,6 +107,13 @@ GameObject* Coin(scene::Parts& p, const FaceLooks& looks, GameObject* parent, fl
     GameObject* c = p.Node(parent, "Gold1", OnFace(x, y, kCoinSize.z), "Gold1");
     p.Mesh(c, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
     p.Box(c, kCoinSize, true);
+    // The coin's thickness: a rim, and the face again on the back, so it reads as it spins.
+    GameObject* rim = p.Node(c, "Rim", {0, 0, 0.035f});
+    rim->transform()->SetLocalEulerAngles({90, 0, 0});
+    p.Mesh(rim, MeshShape::Cylinder, {kCoinSize.x * 0.97f, 0.07f, kCoinSize.y * 0.97f}, looks.coinRim);
+    GameObject* back = p.Node(c, "Back", {0, 0, 0.07f});
+    back->transform()->SetLocalEulerAngles({0, 180, 0});
+    p.Mesh(back, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
     return c;
 }
 
@@ -92,7 +123,10 @@ GameObject* Gold2(scene::Parts& p, const FaceLooks& looks, GameObject* parent, f
     p.Box(b, kGold2Size, false);  // solid: the character pushes against it
     // Child 0 is the reward, shown and left behind when the block breaks.
     GameObject* reward = p.Node(b, "Reward", {});
-    p.Mesh(reward, MeshShape::Sphere, {0.35f, 0.35f, 0.35f}, looks.gem);
+    p.Mesh(reward, MeshShape::Cone, {0.4f, 0.22f, 0.4f}, looks.gem);
+    GameObject* point = p.Node(reward, "Point", {0, -0.2f, 0});
+    point->transform()->SetLocalEulerAngles({180, 0, 0});
+    p.Mesh(point, MeshShape::Cone, {0.4f, 0.18f, 0.4f}, looks.gem);
     reward->SetActive(false);
     return b;
 }
@@ -121,7 +155,8 @@ void Spinner(Combination& c, GameObject* coin) { c.item->gold1List.emplace_back(
 // The portal door: it stays in the world when entered.
 GameObject* PortalDoor(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* d = p.Node(parent, "Tool_portal", OnFace(x, y, kPickupSize.z), "Tool_portal");
-    p.Mesh(d, MeshShape::Disc, {0.9f, 1.2f, 0.1f}, looks.portal);
+    p.Mesh(d, MeshShape::Disc, {1.1f, 1.4f, 0.1f}, looks.portal);
+    p.Mesh(p.Node(d, "Glow", {0, 0, 0.05f}), MeshShape::Quad, {1.9f, 2.2f, 1}, looks.glow[2]);
     Badge(p, d, kPortalIconName, 0.06f);
     p.Box(d, kPickupSize, true);
     return d;
@@ -215,10 +250,11 @@ GameObject* Pickup(scene::Parts& p, const FaceLooks& looks, int entry, int child
     p.Box(root, kPickupSize, true);
     for (int i = 0; i < childCount; ++i) {
         if (i == lookIndex) {
+            // A glowing medallion of its tool's colour with the tool's badge on it.
             GameObject* look = p.Node(root, "Look", {});
-            p.Mesh(look, entry == 0 ? MeshShape::Sphere : MeshShape::Box, {0.5f, 0.5f, 0.5f},
-                   looks.pickup[std::size_t(entry)]);
-            if (entry > 0) Badge(p, look, kPickupIconNames[std::size_t(entry - 1)], 0.26f);
+            p.Mesh(look, MeshShape::Disc, {0.62f, 0.62f, 1}, looks.token[std::size_t(entry)]);
+            p.Mesh(p.Node(look, "Glow", {0, 0, 0.04f}), MeshShape::Quad, {1.25f, 1.25f, 1}, looks.glow[std::size_t(entry)]);
+            Badge(p, look, entry == 0 ? kHeartIconName : kPickupIconNames[std::size_t(entry - 1)], 0.02f);
         } else {
             GameObject* fx = p.Node(root, "CollectEffect" + std::to_string(i), {});
             p.Burst(fx, 10, looks.pickup[std::size_t(entry)]);
@@ -367,9 +403,12 @@ GameObject* CloudMask(scene::Parts& p, const MaterialPtr& mat) {
     GameObject* mask = p.e.CreateTemplate("CloudMask");
     // The generator hangs the mask at (-3.5, 4.5, 5.8) of the new segment's sign, turned half
     // round and widened 1.2 times; the cloud band itself is placed so that it lies across the
-    // seam just in front of the face.
-    GameObject* band = p.Node(mask, "Cloud", {-3.5f / 1.2f, 0.5f, 5.8f + kSegmentDepth / 2 + 0.5f});
-    p.Mesh(band, MeshShape::Box, {(kSegmentWidth + 2) / 1.2f, 2.2f, 0.4f}, mat);
+    // seam just in front of the face: two layers of heaped cloud, the nearer one wider and
+    // shifted, so the band has depth.
+    const float width = (kSegmentWidth + 2) / 1.2f;
+    const Vector3 at{-3.5f / 1.2f, 0.5f, 5.8f + kSegmentDepth / 2 + 0.5f};
+    p.Mesh(p.Node(mask, "Cloud", at), MeshShape::Quad, {width, 3.6f, 1}, mat);
+    p.Mesh(p.Node(mask, "CloudNear", at + Vector3{0.6f, -0.4f, 0.7f}), MeshShape::Quad, {width * 1.25f, 3.0f, 1}, mat);
     return mask;
 }
 
@@ -399,7 +438,8 @@ void BuildPathTemplates(Engine& e, GameObject* pathGenerator, Transform* root, f
     for (GameObject* pickup : BuildPickups(p, looks)) path->obstacle_list.emplace_back(pickup);
     for (GameObject* combination : BuildCombinations(p, looks)) path->toolCombineList.emplace_back(combination);
 
-    path->cloundMaskMat = Material::Create("cloudMask", kCloudMaskColors[0]);
+    path->cloundMaskMat = Material::Create("cloudMask", kCloudMaskColors[0], WorldPictures::CloudBand());
+    path->cloundMaskMat->unlit = true;
     path->cloundMask = CloudMask(p, path->cloundMaskMat);
     path->cloundMaskColor.assign(kCloudMaskColors.begin(), kCloudMaskColors.end());
 

@@ -58,6 +58,11 @@ inline constexpr float kColumnSpacing = 3.0f;
 inline constexpr std::array<std::string_view, 6> kObstacleTags{"Life",     "Tool_acce", "Tool_Dun",
                                                                "Tool_Magnet", "Tool_Pop",  "Tool_Bomb"};
 
+// Heart, boost, shield, magnet, bounce and bomb: each pickup's colour.
+inline constexpr std::array<Color, 6> kPickupColors{Color{0.95f, 0.22f, 0.32f}, Color{1.0f, 0.50f, 0.08f},
+                                                    Color{0.25f, 0.62f, 1.0f},  Color{0.85f, 0.15f, 0.55f},
+                                                    Color{0.35f, 0.88f, 0.35f}, Color{0.42f, 0.40f, 0.48f}};
+
 // ---------------------------------------------------------------- themes and mask
 inline constexpr int kThemeCount = 5;
 // Wall and trim colours of the templates' own look and of themes 1 to 5.

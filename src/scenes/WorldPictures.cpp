@@ -267,6 +267,40 @@ TexturePtr WorldPictures::Glow() {
     return t;
 }
 
+TexturePtr WorldPictures::Token() {
+    auto t = Make("token", 64, 64, [&](float u, float v) {
+        float x = u - 0.5f, y = v - 0.5f;
+        float d = std::sqrt(x * x + y * y) * 2;
+        if (d > 1) return Color::Clear();
+        float k = 0.88f;
+        if (d > 0.84f) k = 0.62f + 0.5f * (y < 0 ? 0.6f : 0.1f);   // the rim, lit from above
+        else if (d > 0.76f) k = 1.0f;                               // a bright bevel inside it
+        else k = 0.8f + 0.2f * (1 - d);                             // the face, brighter at the centre
+        Color c = Grey(std::min(k, 1.0f));
+        c.a = Clamp01((1 - d) * 32);
+        return c;
+    });
+    t->wrapMode = Texture::WrapMode::Clamp;
+    return t;
+}
+
+TexturePtr WorldPictures::Portal() {
+    auto t = Make("portal", 64, 64, [&](float u, float v) {
+        float x = u - 0.5f, y = v - 0.5f;
+        float d = std::sqrt(x * x + y * y) * 2;
+        if (d > 1) return Color::Clear();
+        float a = std::atan2(y, x);
+        float arms = 0.5f + 0.5f * std::sin(a * 3 + d * 9);
+        Color rim{0.85f, 0.7f, 1.0f, 1}, deep{0.2f, 0.05f, 0.45f, 1};
+        Color c = Color::Lerp(deep, rim, Clamp01(d * 0.7f + arms * 0.5f * d));
+        if (d > 0.86f) c = Color::Lerp(c, Color::White(), (d - 0.86f) * 5);
+        c.a = Clamp01((1 - d) * 24) * (0.55f + 0.45f * d);
+        return c;
+    });
+    t->wrapMode = Texture::WrapMode::Clamp;
+    return t;
+}
+
 TexturePtr WorldPictures::Magma() {
     return Make("magma", 128, 128, [&](float u, float v) {
         float n = 0.6f * Noise(u, v, 4, 101) + 0.3f * Noise(u, v, 8, 103) + 0.1f * Noise(u, v, 16, 107);

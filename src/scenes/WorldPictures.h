@@ -33,6 +33,11 @@ public:
     static TexturePtr Steel();
     // A round glow fading out.
     static TexturePtr Glow();
+    // A pickup's medallion: a pale disc with a bevelled rim and a bright centre, tinted by its
+    // tool's colour; transparent outside.
+    static TexturePtr Token();
+    // A swirl of light falling into a dark centre: the portal door.
+    static TexturePtr Portal();
     // Dark crust with bright cracks of molten rock; repeats seamlessly.
     static TexturePtr Magma();
 
