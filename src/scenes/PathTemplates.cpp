@@ -25,6 +25,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "scenes/EffectMotion.h"
 #include "scenes/FacadeTheme.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiSprites.h"
@@ -448,15 +449,35 @@ void BuildPathTemplates(Engine& e, GameObject* pathGenerator, Transform* root, f
     first->transform()->SetLocalPosition({0, kFirstSegmentHeight, wallZ + kSegmentDepth / 2});
     path->currentPosBaseTrans = first->transform();
 
+    // The bomb's blast: a flash that swells and fades, fire and smoke thrown out, the blades'
+    // shards among them.
     GameObject* crash = e.CreateTemplate("CrashBurst");
     p.Burst(crash, 24, looks.thorn);
+    GameObject* flash = p.Node(crash, "Flash", {0, 0, kFaceLocalZ - 0.6f});
+    MaterialPtr flashLook = Material::Create("blastFlash", Color{1.0f, 0.7f, 0.25f, 0.95f}, WorldPictures::Glow());
+    flashLook->unlit = true;
+    p.Mesh(flash, MeshShape::Quad, {2.2f, 2.2f, 1}, flashLook);
+    auto* swell = flash->AddComponent<EffectMotion>();
+    swell->once = true, swell->period = 0.45f, swell->scaleFrom = 0.4f, swell->scaleTo = 2.2f;
+    swell->alphaFrom = 1, swell->alphaTo = 0;
+    MaterialPtr fire = Material::Create("blastFire", Color{1.0f, 0.6f, 0.15f, 1});
+    ParticleSystem* flames = p.Burst(p.Node(crash, "Fire", {0, 0, kFaceLocalZ - 0.5f}), 30, fire);
+    flames->startSize = 0.28f, flames->startSpeed = 5.0f, flames->shapeAngle = 90;
+    ParticleSystem* smoke = p.Burst(p.Node(crash, "Smoke", {0, 0, kFaceLocalZ - 0.4f}), 16,
+                                    Material::Create("blastSmoke", Color{0.35f, 0.33f, 0.32f, 0.8f}));
+    smoke->startSize = 0.5f, smoke->startSpeed = 2.0f, smoke->startLifetime = 1.0f, smoke->gravityModifier = -0.2f;
     path->effect_crash_prefab = crash;
 }
 
 GameObject* BuildCoinEffect(Engine& e) {
     scene::Parts p{e};
     GameObject* fx = e.CreateTemplate("CoinEffect");
-    p.Mesh(fx, MeshShape::Disc, {0.6f, 0.6f, 0.05f}, Material::Create("coinEffect", Color{1.0f, 0.85f, 0.2f}));
+    p.Mesh(fx, MeshShape::Disc, {0.6f, 0.6f, 0.05f}, Material::Create("coinEffect", Color::White(), WorldPictures::CoinFace()));
+    // A burst of sparkles where the coin was taken.
+    ParticleSystem* sparkle = p.Burst(p.Node(fx, "Sparkle", {0, 0, -0.1f}), 10,
+                                      Material::Create("coinSparkle", Color{1.0f, 0.95f, 0.55f, 1}));
+    sparkle->startSize = 0.14f, sparkle->startSpeed = 2.5f, sparkle->shapeAngle = 180, sparkle->gravityModifier = 0;
+    sparkle->startLifetime = 0.4f;
     return fx;
 }
 

@@ -197,6 +197,17 @@ TexturePtr WorldPictures::Mountain() {
     });
 }
 
+TexturePtr WorldPictures::FarHills() {
+    auto t = Make("farHills", 128, 32, [&](float u, float v) {
+        float ridge = 0.35f + 0.3f * Noise(u, 0.2f, 6, 121) + 0.12f * Noise(u, 0.6f, 18, 127);
+        if (v < ridge) return Color::Clear();
+        float depth = Clamp01((v - ridge) * 3);
+        return Grey(1.0f - 0.25f * depth, Clamp01((v - ridge) * 60));
+    });
+    t->wrapMode = Texture::WrapMode::Clamp;
+    return t;
+}
+
 TexturePtr WorldPictures::Sky(Color top, Color bottom) {
     auto t = Make("sky", 4, 64, [&](float, float v) { return Color::Lerp(top, bottom, v); });
     t->wrapMode = Texture::WrapMode::Clamp;
@@ -255,6 +266,39 @@ TexturePtr WorldPictures::Steel() {
         k += 0.15f * (1 - v) * (1 - v);
         return Color{k * 0.92f, k * 0.95f, std::min(k * 1.02f, 1.0f), 1};
     });
+}
+
+TexturePtr WorldPictures::Bubble() {
+    auto t = Make("bubble", 64, 64, [&](float u, float v) {
+        float x = u - 0.5f, y = v - 0.5f;
+        float d = std::sqrt(x * x + y * y) * 2;
+        if (d > 1) return Color::Clear();
+        float a = 0.1f + 0.9f * std::pow(d, 6.0f);
+        float hx = x + 0.2f, hy = y + 0.22f;
+        float spot = Clamp01(1 - std::sqrt(hx * hx + hy * hy * 2.5f) * 7);
+        a = std::max(a, spot);
+        return Grey(1, a * Clamp01((1 - d) * 40));
+    });
+    t->wrapMode = Texture::WrapMode::Clamp;
+    return t;
+}
+
+TexturePtr WorldPictures::Field() {
+    auto t = Make("field", 64, 64, [&](float u, float v) {
+        float x = u - 0.5f, y = v - 0.5f;
+        float d = std::sqrt(x * x + y * y) * 2;
+        float ang = std::atan2(y, x);
+        float a = 0;
+        for (float r : {0.45f, 0.7f, 0.92f}) {
+            float line = Clamp01(1.6f - std::fabs(d - r) * 30);
+            // Dashes, offset from ring to ring.
+            float dash = std::sin(ang * 6 + r * 10) > -0.2f ? 1.0f : 0.0f;
+            a = std::max(a, line * dash);
+        }
+        return Grey(1, a);
+    });
+    t->wrapMode = Texture::WrapMode::Clamp;
+    return t;
 }
 
 TexturePtr WorldPictures::Glow() {

@@ -23,6 +23,8 @@ public:
     static TexturePtr CloudPuff(std::uint32_t seed);
     // Around a cone: rock darkening to its foot, snow on the top with a ragged line.
     static TexturePtr Mountain();
+    // A far range of hills in haze: a ragged ridge against the clear sky above it.
+    static TexturePtr FarHills();
     // From `top` to `bottom`, with faint haze.
     static TexturePtr Sky(Color top, Color bottom);
     // A gold coin's face: rim, raised inner ring with a star, a shine.
@@ -31,6 +33,10 @@ public:
     static TexturePtr Crate();
     // Brushed steel around a spike, a bright streak facing the light.
     static TexturePtr Steel();
+    // A soap-clear bubble seen face on: a bright rim, a faint inside, a highlight at the top left.
+    static TexturePtr Bubble();
+    // Field lines: broken arcs round a centre, for the magnet.
+    static TexturePtr Field();
     // A round glow fading out.
     static TexturePtr Glow();
     // A pickup's medallion: a pale disc with a bevelled rim and a bright centre, tinted by its
