@@ -8,8 +8,9 @@
 #include <cstdlib>
 
 #include "engine/render/Camera.h"
-#include "engine/render/GlesContext.h"
-#include "engine/render/GlesRenderBackend.h"
+#include "backends/sdl/GlesContext.h"
+#include "backends/gles/GlesRenderBackend.h"
+#include "backends/sdl/TextRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -92,7 +93,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
         return;
     }
     Engine engine;
-    auto backend = GlesRenderBackend::Create(*context);
+    auto backend = GlesRenderBackend::Create(*context, TextRenderer::Open());
     GlesRenderBackend* gles = backend.get();
     engine.render().SetBackend(std::move(backend));
     BuildRunFrame(engine);

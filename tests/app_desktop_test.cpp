@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "app/DesktopApp.h"
+#include "app/desktop/DesktopApp.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "backends/sdl/MixerAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlesRenderBackend.h"
+#include "backends/gles/GlesRenderBackend.h"
 #include "engine/scene/Engine.h"
 
 using namespace vantrell;

@@ -11,7 +11,7 @@
 
 #include "app/ClickTarget.h"
 #include "app/HeadlessDriver.h"
-#include "app/Screenshot.h"
+#include "app/desktop/Screenshot.h"
 #include "engine/core/TraceEvent.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"

@@ -123,9 +123,9 @@ private:
 }  // namespace
 
 // Stored values the game could not have written, beyond those of the keeper's own table: the
-// wrong kind of entry, odd bytes, a negative rope. Each is reported (or, for a negative id,
-// replaced with a warning), the game goes on with the default, and the stored text stays for
-// the next write of the game to replace.
+// wrong kind of entry, odd bytes, a negative rope. Each is reported, the game goes on with what
+// reads and a safe value for the rest, and the stored text stays for the next write of the game
+// to replace.
 TEST(BadInput, StoredValues) {
     struct Row {
         const char* name;
@@ -137,25 +137,27 @@ TEST(BadInput, StoredValues) {
     auto fresh = [](GameData& g) { return g.Score() == 0 && g.CoinAllNum() == GameData::kFreshDiamonds; };
     auto zeroed = [](GameData& g) { return g.Score() == 0 && g.CoinAllNum() == 0; };
     auto noSkins = [](GameData& g) { return g.CurrentClothId() == 0 && g.CurrentRopeId() == 0; };
-    auto silent = [](GameData& g) { return !g.IsCanPlayBgm() && !g.IsCanPlaySounEffect() && !g.IsCanShake(); };
+    auto loud = [](GameData& g) { return g.IsCanPlayBgm() && g.IsCanPlaySounEffect() && g.IsCanShake(); };
+    auto progress = [](int best, int diamonds) {
+        return [=](GameData& g) { return g.Score() == best && g.CoinAllNum() == diamonds; };
+    };
     auto defaultList = [](GameData& g) {
         return g.AnalysisClothLockData(8) == std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0};
     };
     const Row rows[] = {
         {"progress of only a slash", "GameMainData", "/", zeroed, LogLevel::Error},
-        {"progress with a line break", "GameMainData", "120/75\n", zeroed, LogLevel::Error},
-        {"progress with a NUL byte", "GameMainData", "12\0/75"s, zeroed, LogLevel::Error},
-        {"progress with a plus sign", "GameMainData", "+1/75", zeroed, LogLevel::Error},
+        {"progress with a line break", "GameMainData", "120/75\n", progress(120, 0), LogLevel::Error},
+        {"progress with a NUL byte", "GameMainData", "12\0/75"s, progress(0, 75), LogLevel::Error},
+        {"progress with a plus sign", "GameMainData", "+1/75", progress(0, 75), LogLevel::Error},
         {"progress in another script's digits", "GameMainData", "１/２", zeroed, LogLevel::Error},
         {"progress of a mebibyte", "GameMainData", kLong + "/" + kLong, zeroed, LogLevel::Error},
         {"empty progress counts as never written", "GameMainData", "", fresh, LogLevel::Info},
         {"skins as an integer entry", "Skin_SelectedID", std::nullopt, noSkins, LogLevel::Error},
-        {"negative rope", "Skin_SelectedID", "1/-2",
-         [](GameData& g) { return g.CurrentClothId() == 1 && g.CurrentRopeId() == 0; }, LogLevel::Warning},
+        {"negative rope and a cloth never bought", "Skin_SelectedID", "1/-2", noSkins, LogLevel::Error},
         {"skins of only a slash", "Skin_SelectedID", "/", noSkins, LogLevel::Error},
-        {"switches as an integer entry", "Music", std::nullopt, silent, LogLevel::Error},
-        {"switches with empty parts", "Music", "//", silent, LogLevel::Error},
-        {"switches spelt out", "Music", "yes/no/yes", silent, LogLevel::Error},
+        {"switches as an integer entry", "Music", std::nullopt, loud, LogLevel::Error},
+        {"switches with empty parts", "Music", "//", loud, LogLevel::Error},
+        {"switches spelt out", "Music", "yes/no/yes", loud, LogLevel::Error},
         {"cloths as an integer entry", "Cloth_LockInfoID", std::nullopt, defaultList, LogLevel::Error},
         {"cloths of only slashes", "Cloth_LockInfoID", "///////", defaultList, LogLevel::Error},
         {"cloths with a trailing slash", "Cloth_LockInfoID", "1/0/0/0/0/0/0/0/", defaultList, LogLevel::Error},

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,54 +120,76 @@ void ExpectValues(const GameData& g, const Values& v) {
 }
 
 // Everything read at creation, from a fresh store, good values and every kind of stored text the
-// game could not have written. A bad key keeps its defaults and its stored text until the next
-// write; only a never-written "GameMainData" is written at start-up.
+// game could not have written. Only the empty text means never written. A bad key keeps every
+// part that reads, gives the rest a safe value, says which key held what, and keeps its stored
+// text until the next write; only a never-written "GameMainData" is written at start-up.
 TEST_F(GameDataTest, ReadsEveryStoredKeyAtCreation) {
     const Values fresh{0, 50, 0, 0, true, true, true, 0};
+    const Stored progress{"GameMainData", "0/50"};
     struct Case {
         const char* name;
         std::vector<Stored> stored;
         Values expected;
-        bool badData;  // "数据有误" logged
-        bool warning;  // an out-of-range id was replaced
+        const char* detail;  // a fragment of the line after "数据有误"; "" when the values are sound
         std::vector<std::string> writes;
     };
     const Case cases[] = {
-        {"fresh store", {}, fresh, false, false, {"GameMainData=0/50"}},
+        {"fresh store", {}, fresh, "", {"GameMainData=0/50"}},
         {"good values",
-         {{"GameMainData", "120/75"}, {"Skin_SelectedID", "2/3"}, {"Music", "False/True/True"}, {"FirstGame", {}, 1}},
-         {120, 75, 2, 3, false, true, true, 1}, false, false, {}},
+         {{"GameMainData", "120/75"}, {"Skin_SelectedID", "2/3"}, {"Cloth_LockInfoID", "1/0/1"},
+          {"Rope_LockInfoID", "1/0/0/1"}, {"Music", "False/True/True"}, {"FirstGame", {}, 1}},
+         {120, 75, 2, 3, false, true, true, 1}, "", {}},
         {"switches in any letter case", {{"GameMainData", "0/5"}, {"Music", "true/FALSE/tRuE"}},
-         {0, 5, 0, 0, true, false, true, 0}, false, false, {}},
-        {"negative numbers are numbers", {{"GameMainData", "-3/-7"}}, {-3, -7, 0, 0, true, true, true, 0}, false, false, {}},
-        {"three parts of progress", {{"GameMainData", "12/34/56"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
-        {"progress not a number", {{"GameMainData", "x/5"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
-        {"progress empty part", {{"GameMainData", "/5"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
-        {"progress with spaces", {{"GameMainData", "1/ 2"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
-        {"progress beyond int32", {{"GameMainData", "2147483648/1"}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
-        {"progress stored as an integer", {{"GameMainData", {}, 5}}, {0, 0, 0, 0, true, true, true, 0}, true, false, {}},
-        {"one part of progress counts as never written", {{"GameMainData", "77"}}, fresh, false, false,
-         {"GameMainData=0/50"}},
-        {"skin without a slash", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "3"}}, fresh, false, false, {}},
-        {"skin with extra parts", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "4/5/junk"}},
-         {0, 50, 4, 5, true, true, true, 0}, false, false, {}},
-        {"skin not a number", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "a/1"}}, fresh, true, false, {}},
-        {"skin beyond int32", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "1/99999999999"}}, fresh, true, false, {}},
-        {"negative cloth", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "-1/3"}}, {0, 50, 0, 3, true, true, true, 0},
-         false, true, {}},
-        {"rope beyond the ten ropes", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "1/10"}},
-         {0, 50, 1, 0, true, true, true, 0}, false, true, {}},
-        {"last rope", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "1/9"}}, {0, 50, 1, 9, true, true, true, 0},
-         false, false, {}},
-        {"two switches", {{"GameMainData", "0/50"}, {"Music", "True/True"}}, {0, 50, 0, 0, false, false, false, 0},
-         true, false, {}},
-        {"four switches", {{"GameMainData", "0/50"}, {"Music", "True/True/True/True"}},
-         {0, 50, 0, 0, false, false, false, 0}, true, false, {}},
-        {"switch not a boolean", {{"GameMainData", "0/50"}, {"Music", "True/yes/True"}},
-         {0, 50, 0, 0, false, false, false, 0}, true, false, {}},
-        {"one switch counts as never written", {{"GameMainData", "0/50"}, {"Music", "False"}}, fresh, false, false, {}},
-        {"first-run flag as text", {{"GameMainData", "0/50"}, {"FirstGame", "1"}}, fresh, true, false, {}},
-        {"first-run flag out of range", {{"GameMainData", "0/50"}, {"FirstGame", {}, 7}}, fresh, true, false, {}},
+         {0, 5, 0, 0, true, false, true, 0}, "", {}},
+        {"negative progress", {{"GameMainData", "-3/-7"}}, {0, 0, 0, 0, true, true, true, 0},
+         "\"GameMainData\" holds \"-3/-7\": the best distance -3 is below 0", {}},
+        {"three parts of progress", {{"GameMainData", "12/34/56"}}, {0, 0, 0, 0, true, true, true, 0},
+         "\"GameMainData\" holds \"12/34/56\": 3 parts instead of 2", {}},
+        {"best not a number", {{"GameMainData", "x/5"}}, {0, 5, 0, 0, true, true, true, 0},
+         "the best distance is not a number", {}},
+        {"balance not a number", {{"GameMainData", "9999/abc"}}, {9999, 0, 0, 0, true, true, true, 0},
+         "\"GameMainData\" holds \"9999/abc\": the diamond balance is not a number", {}},
+        {"progress empty part", {{"GameMainData", "/5"}}, {0, 5, 0, 0, true, true, true, 0}, "holds \"/5\"", {}},
+        {"progress with spaces", {{"GameMainData", "1/ 2"}}, {1, 0, 0, 0, true, true, true, 0}, "holds \"1/ 2\"", {}},
+        {"progress beyond int32", {{"GameMainData", "2147483648/1"}}, {0, 1, 0, 0, true, true, true, 0},
+         "holds \"2147483648/1\"", {}},
+        {"progress stored as an integer", {{"GameMainData", {}, 5}}, {0, 0, 0, 0, true, true, true, 0},
+         "\"GameMainData\" holds \"5\"", {}},
+        {"progress without a slash is not a new player", {{"GameMainData", "587,1171"}},
+         {0, 0, 0, 0, true, true, true, 0}, "\"GameMainData\" holds \"587,1171\": 1 parts instead of 2", {}},
+        {"a mebibyte of digits", {{"GameMainData", std::string(1 << 20, '7')}}, {0, 0, 0, 0, true, true, true, 0},
+         "(1048576 bytes)", {}},
+        {"control bytes are shown escaped", {{"GameMainData", "1/2\n\x1b[2J"}}, {1, 0, 0, 0, true, true, true, 0},
+         "holds \"1/2\\x0a\\x1b[2J\"", {}},
+        {"skin without a slash", {progress, {"Skin_SelectedID", "3"}}, fresh, "\"Skin_SelectedID\" holds \"3\"", {}},
+        {"skin with extra parts",
+         {progress, {"Skin_SelectedID", "4/5/junk"}, {"Cloth_LockInfoID", "1/0/0/0/1"},
+          {"Rope_LockInfoID", "1/0/0/0/0/1"}},
+         {0, 50, 4, 5, true, true, true, 0}, "", {}},
+        {"cloth not a number", {progress, {"Skin_SelectedID", "a/1"}, {"Rope_LockInfoID", "1/1"}},
+         {0, 50, 0, 1, true, true, true, 0}, "holds \"a/1\": the cloth is not a number", {}},
+        {"rope beyond int32", {progress, {"Skin_SelectedID", "1/99999999999"}, {"Cloth_LockInfoID", "1/1"}},
+         {0, 50, 1, 0, true, true, true, 0}, "the rope is not a number", {}},
+        {"negative cloth", {progress, {"Skin_SelectedID", "-1/3"}, {"Rope_LockInfoID", "1/0/0/1"}},
+         {0, 50, 0, 3, true, true, true, 0}, "the cloth -1 is below 0", {}},
+        {"rope beyond the ten ropes", {progress, {"Skin_SelectedID", "1/10"}, {"Cloth_LockInfoID", "1/1"}},
+         {0, 50, 1, 0, true, true, true, 0}, "there is no rope 10", {}},
+        {"last rope",
+         {progress, {"Skin_SelectedID", "1/9"}, {"Cloth_LockInfoID", "1/1"}, {"Rope_LockInfoID", "1/0/0/0/0/0/0/0/0/1"}},
+         {0, 50, 1, 9, true, true, true, 0}, "", {}},
+        {"worn skins that are not owned", {progress, {"Skin_SelectedID", "2/3"}}, fresh,
+         "cloth 2 is not owned, cloth 0 is worn; rope 3 is not owned", {}},
+        {"worn cloth owned by an unreadable entry", {progress, {"Skin_SelectedID", "2/0"}, {"Cloth_LockInfoID", "1/0/x"}},
+         fresh, "cloth 2 is not owned", {}},
+        {"two switches", {progress, {"Music", "True/True"}}, fresh, "\"Music\" holds \"True/True\": 2 parts instead of 3",
+         {}},
+        {"four switches", {progress, {"Music", "True/True/True/True"}}, fresh, "4 parts instead of 3", {}},
+        {"switch not a boolean keeps the others", {progress, {"Music", "False/yes/False"}},
+         {0, 50, 0, 0, false, true, false, 0}, "the sound switch is not True or False, it is on", {}},
+        {"one switch is not never written", {progress, {"Music", "False"}}, fresh, "\"Music\" holds \"False\"", {}},
+        {"first-run flag as text", {progress, {"FirstGame", "1"}}, fresh, "\"FirstGame\" holds \"1\"", {}},
+        {"first-run flag out of range", {progress, {"FirstGame", {}, 7}}, fresh,
+         "\"FirstGame\" holds \"7\": it is neither 0 nor 1", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +211,16 @@ TEST_F(GameDataTest, ReadsEveryStoredKeyAtCreation) {
         o->SetActive(true);
 
         ExpectValues(*g, c.expected);
-        EXPECT_EQ(log.Contains(LogLevel::Error, "数据有误"), c.badData);
-        EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.warning);
+        if (*c.detail) {
+            // The line everyone knows, then the one that says what was wrong.
+            ASSERT_EQ(log.Count(LogLevel::Error), 2);
+            EXPECT_EQ(log.Lines()[0].text, "数据有误");
+            EXPECT_NE(log.Lines()[1].text.find(c.detail), std::string::npos) << log.Lines()[1].text;
+            EXPECT_LT(log.Lines()[1].text.size(), 400u);
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Lines().front().text;
+        }
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
         EXPECT_EQ(rs->Writes(), c.writes);
         // Nothing read is rewritten, good or bad.
         for (auto& entry : c.stored) {
@@ -197,6 +228,82 @@ TEST_F(GameDataTest, ReadsEveryStoredKeyAtCreation) {
                 EXPECT_EQ(rs->GetString(entry.key), *entry.text);
             }
         }
+    }
+}
+
+// A value that was reported goes to a row of its own in the same batch as the first write that
+// replaces it, once, with a line saying where; every part that was read survives that write.
+TEST_F(GameDataTest, TheFirstWriteOverABadValueKeepsItAsideAndKeepsWhatWasRead) {
+    struct Case {
+        const char* name;
+        std::vector<Stored> stored;
+        std::function<void(GameData&, RecordingStore&)> play;
+        std::vector<std::string> writes;
+        const char* row;  // where the bad text went
+    };
+    const Case cases[] = {
+        {"an unreadable balance: the best survives",
+         {{"GameMainData", "9999/abc"}},
+         [](GameData& g, RecordingStore&) {
+             g.SetCoinAllNum(40);
+             g.SetCoinAllNum(41);
+         },
+         {"GameMainData.unreadable=9999/abc", "GameMainData=9999/40", "GameMainData=9999/41"},
+         "GameMainData.unreadable"},
+        {"one unreadable ownership entry: owned skins stay owned",
+         {{"GameMainData", "0/500"}, {"Cloth_LockInfoID", "1/1/0/0/0/0/0/x"}},
+         [](GameData& g, RecordingStore&) {
+             EXPECT_EQ(g.AnalysisClothLockData(8), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0}));
+             EXPECT_EQ(g.BuySkin(0, 1, 100), GameData::BuyResult::AlreadyOwned);
+             EXPECT_EQ(g.BuySkin(0, 7, 100), GameData::BuyResult::Bought);
+         },
+         {"Cloth_LockInfoID.unreadable=1/1/0/0/0/0/0/x", "GameMainData=0/400", "Cloth_LockInfoID=1/1/0/0/0/0/0/1",
+          "Skin_SelectedID=7/0"},
+         "Cloth_LockInfoID.unreadable"},
+        {"a refused write keeps the bad text for the next one",
+         {{"GameMainData", "587,1171"}},
+         [](GameData& g, RecordingStore& store) {
+             store.failWrites = true;
+             EXPECT_FALSE(g.SaveGameMainData());
+             store.failWrites = false;
+             g.SetScore(11);
+         },
+         {"GameMainData.unreadable=587,1171", "GameMainData=11/0"}, "GameMainData.unreadable"},
+        {"an earlier launch's row is left as it is",
+         {{"GameMainData", "abc"}, {"GameMainData.unreadable", "older"}},
+         [](GameData& g, RecordingStore& store) {
+             g.SetScore(5);
+             EXPECT_EQ(store.GetString("GameMainData.unreadable"), "older");
+         },
+         {"GameMainData.unreadable-2=abc", "GameMainData=5/0"}, "GameMainData.unreadable-2"},
+        {"switches", {{"GameMainData", "0/50"}, {"Music", "False/maybe/False"}},
+         [](GameData& g, RecordingStore&) { g.SaveMusicData(); },
+         {"Music.unreadable=False/maybe/False", "Music=False/True/False"}, "Music.unreadable"},
+        {"a worn skin that was never bought", {{"GameMainData", "0/50"}, {"Skin_SelectedID", "4/0"}},
+         [](GameData& g, RecordingStore&) { g.SetCurrentRopeId(0); },
+         {"Skin_SelectedID.unreadable=4/0", "Skin_SelectedID=0/0"}, "Skin_SelectedID.unreadable"},
+        {"the first-run flag", {{"GameMainData", "0/50"}, {"FirstGame", {}, 7}},
+         [](GameData& g, RecordingStore&) { g.SetIsFirstPlayGame(1); }, {"FirstGame.unreadable=7", "FirstGame=1"},
+         "FirstGame.unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto s = std::make_unique<RecordingStore>();
+        RecordingStore* rs = s.get();
+        e.SetStore(std::move(s));
+        for (auto& entry : c.stored) {
+            if (entry.text) rs->SetString(entry.key, *entry.text);
+            else rs->SetInt(entry.key, entry.number);
+        }
+        rs->batches.clear();
+        GameObject* o = e.CreateObject("GameData");
+        GameData* g = o->AddComponent<GameData>();
+        LogCapture log;
+        c.play(*g, *rs);
+        EXPECT_EQ(rs->Writes(), c.writes);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, fmt::format("kept in the store under \"{}\"", c.row)));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     }
 }
 
@@ -248,7 +355,8 @@ TEST(GameDataLaunches, SavedSwitchesAndProgressAreReadByTheNextLaunch) {
         g->SetIsCanShake(false);
         EXPECT_TRUE(g->SaveMusicData());
         g->SetScore(321);
-        g->SetCurrentRopeId(6);
+        g->AnalysisRopeLockData(GameData::kRopeSkinCount);
+        EXPECT_EQ(g->BuySkin(1, 6, 0), GameData::BuyResult::Bought);
         g->SetIsFirstPlayGame(1);
         g->AnalysisClothLockData(4);
         EXPECT_EQ(g->BuySkin(0, 3, 50), GameData::BuyResult::Bought);
@@ -275,12 +383,16 @@ TEST_F(GameDataTest, OwnershipListsLoadOnceAndFitTheCatalogue) {
         {"never written", std::nullopt, 5, {1, 0, 0, 0, 0}, "1/0/0/0/0", LogLevel::Info},
         {"matches the catalogue", "1/0/1/0", 4, {1, 0, 1, 0}, "1/0/1/0", LogLevel::Info},
         {"catalogue grew", "1/1", 4, {1, 1, 0, 0}, "1/1/0/0", LogLevel::Warning},
-        {"catalogue shrank: nothing owned is dropped", "0/1/1/0/1", 3, {1, 1, 1, 0, 1}, "1/1/1/0/1",
+        {"catalogue shrank: nothing owned is dropped", "1/1/1/0/1", 3, {1, 1, 1, 0, 1}, "1/1/1/0/1",
          LogLevel::Warning},
+        {"catalogue shrank: locked entries beyond it go", "1/1/0/0/0", 3, {1, 1, 0}, "1/1/0/0/0", LogLevel::Info},
         {"one entry for a larger catalogue", "1", 3, {1, 0, 0}, "1/0/0", LogLevel::Warning},
-        {"not a number", "1/x/0", 3, {1, 0, 0}, "1/x/0", LogLevel::Error},
+        {"not a number: the others are kept", "1/x/1", 3, {1, 0, 1}, "1/x/1", LogLevel::Error},
         {"beyond int32", "1/99999999999", 2, {1, 0}, "1/99999999999", LogLevel::Error},
-        {"empty part", "1//0", 3, {1, 0, 0}, "1//0", LogLevel::Error},
+        {"empty part", "1//1", 3, {1, 0, 1}, "1//1", LogLevel::Error},
+        {"neither owned nor locked", "1/2/-1/1", 4, {1, 0, 0, 1}, "1/2/-1/1", LogLevel::Error},
+        {"first skin not owned", "0/1", 2, {1, 1}, "0/1", LogLevel::Error},
+        {"bad and too short: the text stays", "1/x", 3, {1, 0, 0}, "1/x", LogLevel::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +460,7 @@ TEST_F(GameDataTest, DiamondAdditionsSaturateInsteadOfWrapping) {
 }
 
 TEST_F(GameDataTest, BuyingASkinWritesBalanceListAndSelectionInOneBatch) {
-    Seed({{"GameMainData", "5/300"}, {"Skin_SelectedID", "0/2"}});
+    Seed({{"GameMainData", "5/300"}, {"Skin_SelectedID", "0/2"}, {"Rope_LockInfoID", "1/0/1/0/0/0/0/0/0/0"}});
     GameData* g = Launch();
     g->AnalysisClothLockData(4);
     g->AnalysisRopeLockData(10);
@@ -370,7 +482,7 @@ TEST_F(GameDataTest, BuyingASkinWritesBalanceListAndSelectionInOneBatch) {
     EXPECT_EQ(g->BuySkin(1, 7, 180), GameData::BuyResult::Bought);
     EXPECT_EQ(g->CoinAllNum(), 0);
     EXPECT_EQ(g->CurrentRopeId(), 7);
-    EXPECT_EQ(store->Writes(), (std::vector<std::string>{"GameMainData=5/0", "Rope_LockInfoID=1/0/0/0/0/0/0/1/0/0",
+    EXPECT_EQ(store->Writes(), (std::vector<std::string>{"GameMainData=5/0", "Rope_LockInfoID=1/0/1/0/0/0/0/1/0/0",
                                                          "Skin_SelectedID=2/7"}));
 
     // Nothing changes and nothing is written for a skin that cannot be bought.
@@ -413,17 +525,39 @@ TEST_F(GameDataTest, ARefusedWriteIsReportedAndTheGameGoesOnInMemory) {
     EXPECT_FALSE(g->SaveMusicData());
     EXPECT_FALSE(g->RemoveStoreData());
 
-    EXPECT_EQ(g->BuySkin(0, 1, 100), GameData::BuyResult::BoughtNotSaved);
-    EXPECT_EQ(g->CoinAllNum(), 350);
-    EXPECT_EQ(g->cloth_lock_list, (std::vector<int>{1, 1, 0}));
-    // Neither the payment nor the skin reached the store.
+    // A refused purchase leaves nothing of itself in memory either: no payment, no skin, the old
+    // selection, no change raised.
+    int diamondEvents = 0;
+    g->GameDataChangeEvent.Add(this, [&](GameDataType t) { diamondEvents += t == GameDataType::Diamond; });
+    EXPECT_EQ(g->BuySkin(0, 1, 100), GameData::BuyResult::NotSaved);
+    EXPECT_EQ(g->CoinAllNum(), 450);
+    EXPECT_EQ(g->cloth_lock_list, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(g->CurrentClothId(), 0);
+    EXPECT_EQ(diamondEvents, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the purchase was not saved"));
     EXPECT_EQ(store->GetString("GameMainData"), "0/500");
     EXPECT_EQ(store->GetString("Cloth_LockInfoID"), "1/0/0");
     EXPECT_FALSE(store->HasKey("Skin_SelectedID"));
+
+    // The store works again: the next single writes store no half of the purchase, and buying
+    // again books it whole.
+    store->failWrites = false;
+    g->SetScore(3);
+    g->SetCurrentRopeId(0);
+    EXPECT_EQ(store->GetString("GameMainData"), "3/450");
+    EXPECT_EQ(store->GetString("Skin_SelectedID"), "0/0");
+    EXPECT_EQ(store->GetString("Cloth_LockInfoID"), "1/0/0");
+    EXPECT_EQ(g->BuySkin(0, 1, 100), GameData::BuyResult::Bought);
+    EXPECT_EQ(store->GetString("GameMainData"), "3/350");
+    EXPECT_EQ(store->GetString("Cloth_LockInfoID"), "1/1/0");
+    EXPECT_EQ(store->GetString("Skin_SelectedID"), "1/0");
 }
 
 TEST_F(GameDataTest, SelectedIdsBeyondTheScenesSkinsFallBackToZero) {
-    Seed({{"GameMainData", "0/50"}, {"Skin_SelectedID", "7/3"}});
+    Seed({{"GameMainData", "0/50"},
+          {"Skin_SelectedID", "7/3"},
+          {"Cloth_LockInfoID", "1/0/0/0/0/0/0/1"},
+          {"Rope_LockInfoID", "1/0/0/1"}});
     GameData* g = Launch();
     LogCapture log;
     g->CheckSelectedSkinIds(5, GameData::kRopeSkinCount);

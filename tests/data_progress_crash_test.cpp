@@ -86,6 +86,9 @@ enum Setter { kScore, kCoins, kCloth, kRope, kClothList, kMusic, kSetters };
 int ValueOf(Setter s, int w) {
     switch (s) {
         case kRope: return w % kRopes;
+        // Cloths 0 to 6 are owned; the last one's entry in the list is what the list setter turns.
+        case kCloth: return w % (kCloths - 1);
+        case kClothList:
         case kMusic: return (w / kSetters) % 2;
         default: return w;
     }
@@ -135,6 +138,13 @@ constexpr int kOpened = -1;
     Launch game(path);
     if (!game.engine.store().IsPersistent()) _exit(3);
     game.data->SetIsFirstPlayGame(1);
+    // The player owns what the writes below wear, as the skin panel would have it.
+    std::vector<int>& cloths = game.data->AnalysisClothLockData(kCloths);
+    for (std::size_t i = 0; i + 1 < cloths.size(); ++i) cloths[i] = 1;
+    game.data->SetCloth_lock_list(cloths);
+    std::vector<int>& ropes = game.data->AnalysisRopeLockData(kRopes);
+    for (int& owned : ropes) owned = 1;
+    game.data->SetRope_lock_list(ropes);
     if (write(reportFd, &kOpened, sizeof kOpened) != sizeof kOpened) _exit(4);
     for (int w = first; w < first + 10'000'000; ++w) {
         Save(*game.data, w);

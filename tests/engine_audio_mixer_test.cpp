@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "backends/sdl/MixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 

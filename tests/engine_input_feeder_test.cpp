@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/input/SdlInputFeeder.h"
+#include "backends/sdl/SdlInputFeeder.h"
 #include "engine/scene/Engine.h"
 
 using namespace vantrell;

@@ -9,15 +9,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlesContext.h"
-#include "engine/render/GlesRenderBackend.h"
+#include "backends/sdl/GlesContext.h"
+#include "backends/gles/GlesRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextRenderer.h"
+#include "backends/sdl/TextRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Panel.h"
@@ -71,7 +72,7 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(context_, nullptr) << "no offscreen GL ES 3 context";
-        auto backend = GlesRenderBackend::Create(*context_);
+        auto backend = GlesRenderBackend::Create(*context_, TextRenderer::Open());
         ASSERT_NE(backend, nullptr);
         backend_ = backend.get();
         engine_.render().SetBackend(std::move(backend));
@@ -318,7 +319,7 @@ TEST(GlesLetterbox, WideDrawableGetsBarsAtTheSides) {
     auto context = GlesContext::Create(o);
     ASSERT_NE(context, nullptr);
     Engine engine;
-    auto backend = GlesRenderBackend::Create(*context);
+    auto backend = GlesRenderBackend::Create(*context, TextRenderer::Open());
     ASSERT_NE(backend, nullptr);
     GlesRenderBackend* b = backend.get();
     engine.render().SetBackend(std::move(backend));
@@ -387,4 +388,87 @@ TEST(TextRendererTest, MissingFontIsAnErrorLine) {
     LogCapture log;
     EXPECT_EQ(TextRenderer::Open("/nonexistent/font.ttf"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open the font"));
+}
+
+namespace {
+// A surface whose context can be swapped for a fresh one, as a browser hands back a new WebGL
+// context after taking the old one away.
+class ReplaceableSurface final : public RenderSurface {
+public:
+    GlesContext* context = nullptr;
+    void MakeCurrent() override { context->MakeCurrent(); }
+    void DrawableSize(int& width, int& height) const override { context->DrawableSize(width, height); }
+    void Present() override { context->Present(); }
+};
+}  // namespace
+
+TEST(GlesContextLoss, TheSamePictureIsDrawnAgainInAFreshContext) {
+    GlesContextOptions o;
+    o.width = 180;
+    o.height = 320;
+    o.offscreen = true;
+    o.vsync = false;
+    auto first = GlesContext::Create(o);
+    ASSERT_NE(first, nullptr) << "no offscreen GL ES 3 context";
+    ReplaceableSurface surface;
+    surface.context = first.get();
+    Engine engine;
+    auto created = GlesRenderBackend::Create(surface, TextRenderer::Open());
+    ASSERT_NE(created, nullptr);
+    GlesRenderBackend* backend = created.get();
+    engine.render().SetBackend(std::move(created));
+    auto* cam = engine.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->backgroundColor = kBackground;
+    // A plain mesh, a textured one and a label: shaders, buffers, a picture and a text picture.
+    auto* wall = engine.CreateObject("Wall")->AddComponent<MeshRenderer>();
+    wall->size = {3, 3, 1};
+    wall->SetSharedMaterial(Material::Create("Wall", {0.1f, 0.1f, 0.9f, 1}));
+    auto stripes = Texture::Create("stripes", 2, 2);
+    stripes->SetPixel(0, 0, {1, 0, 0, 1});
+    stripes->SetPixel(1, 1, {1, 1, 0, 1});
+    auto* sign = engine.CreateObject("Sign");
+    sign->transform()->SetPosition({0, 3.5f, 0});
+    auto* signMesh = sign->AddComponent<MeshRenderer>();
+    signMesh->size = {2, 2, 1};
+    signMesh->SetSharedMaterial(Material::Create("Sign", Color::White(), stripes));
+    auto* root = engine.CreateObject("UI Root");
+    root->AddComponent<UIRoot>();
+    auto* panel = engine.CreateObject("HUD", root->transform());
+    panel->AddComponent<Panel>();
+    auto* labelObj = engine.CreateObject("Distance", panel->transform());
+    labelObj->transform()->SetLocalPosition({0, -400, 0});
+    auto* label = labelObj->AddComponent<Label>();
+    label->SetDimensions(400, 100);
+    label->text = "数据";
+    label->fontSize = 80;
+    label->color = Color::White();
+
+    engine.render().Render();
+    Image before = backend->ReadPixels();
+    ASSERT_GT(Share(before, 0.38f, 0.70f, 0.62f, 0.85f, Bright), 0.05);
+
+    // The context goes with every object in it; frames meanwhile draw nothing and fail nothing.
+    backend->ContextLost();
+    first.reset();
+    engine.render().Render();
+    EXPECT_TRUE(backend->contextLost());
+
+    auto second = GlesContext::Create(o);
+    ASSERT_NE(second, nullptr);
+    surface.context = second.get();
+    ASSERT_TRUE(backend->ContextRestored());
+    EXPECT_FALSE(backend->contextLost());
+    engine.render().Render();
+    Image after = backend->ReadPixels();
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    EXPECT_EQ(after.rgba, before.rgba);
+
+    // Rebuilding while the context lives (a resumed app that kept it) draws the same again.
+    ASSERT_TRUE(backend->ContextRestored());
+    engine.render().Render();
+    EXPECT_EQ(backend->ReadPixels().rgba, before.rgba);
+    engine.render().SetBackend(nullptr);
 }

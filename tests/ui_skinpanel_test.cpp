@@ -73,6 +73,30 @@ struct SkinLaunch {
 
 std::unique_ptr<PreferenceStore> Fresh() { return MakeMemoryStore(); }
 
+// A fresh store that, while told to, refuses every batch of several writes, as a store locked by
+// someone else or a full disk may refuse a commit; single writes still go through.
+class BatchRefusingStore final : public PreferenceStore {
+public:
+    bool refuse = false;
+    bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+    std::optional<std::string> GetString(std::string_view key) const override { return inner_->GetString(key); }
+    std::optional<int> GetInt(std::string_view key) const override { return inner_->GetInt(key); }
+    bool SetString(std::string_view key, std::string_view value) override { return inner_->SetString(key, value); }
+    bool SetInt(std::string_view key, int value) override { return inner_->SetInt(key, value); }
+    bool EraseAll() override { return inner_->EraseAll(); }
+    bool WriteBatch(const std::vector<Write>& writes) override {
+        if (refuse && writes.size() > 1) {
+            Log::Error("test store: batch refused");
+            return false;
+        }
+        return inner_->WriteBatch(writes);
+    }
+    bool IsPersistent() const override { return false; }
+
+private:
+    std::unique_ptr<PreferenceStore> inner_ = MakeMemoryStore();
+};
+
 }  // namespace
 
 // The first opening builds one cell per catalogue entry from the shipped catalogues, named for
@@ -153,6 +177,49 @@ TEST(SkinPanelTest, BuyingWithEnoughDiamondsPaysOwnsAndEquips) {
         EXPECT_EQ(l.Stored(StringManager::ClothLockedInfoID), "1/0/1/0/0/0/0/0");
         EXPECT_EQ(l.Stored(StringManager::SkinSelectedID), "2/0");
     }
+}
+
+// A purchase the store refuses is not a purchase: the cell stays locked and unworn, nothing is
+// paid, the panel's tip says it could not be saved, and the single writes that follow store no
+// half of it. Once the store takes writes again the same tap buys the skin.
+TEST(SkinPanelTest, APurchaseTheStoreRefusesIsUndoneAndTold) {
+    auto owned = std::make_unique<BatchRefusingStore>();
+    BatchRefusingStore* store = owned.get();
+    SkinLaunch l(std::move(owned));
+    l.SetDiamonds(kCloth2Price + 50);
+    l.Open();
+    store->refuse = true;
+    l.world.Tap("SkinPanel/Cloth2");
+
+    EXPECT_TRUE(SkinLaunch::Locked(l.Cloth(2)));
+    EXPECT_EQ(l.SelectedIds(l.panel->clothItemList), std::vector<int>{0});
+    EXPECT_EQ(l.world.data->CoinAllNum(), kCloth2Price + 50);
+    EXPECT_EQ(l.panel->coinNumlb->text, std::to_string(kCloth2Price + 50));
+    EXPECT_EQ(l.world.data->CurrentClothId(), 0);
+    EXPECT_EQ(l.world.data->Cloth_lock_list()[2], 0);
+    EXPECT_TRUE(l.Shown(l.panel->tipPop));
+    EXPECT_TRUE(l.Shown(l.panel->notSavedLb));
+    EXPECT_FALSE(l.Shown(l.panel->noVedioLb));
+    EXPECT_FALSE(l.Shown(l.panel->vedioSuccessLb));
+    EXPECT_FALSE(l.Shown(l.panel->popObj));
+
+    // Single writes still land, and none of them carries a part of the refused purchase.
+    l.world.Tap("SkinPanel/Cloth0");
+    l.SetDiamonds(l.world.data->CoinAllNum() + 10);
+    EXPECT_EQ(l.Stored(StringManager::GameMainData), "0/" + std::to_string(kCloth2Price + 60));
+    EXPECT_EQ(l.Stored(StringManager::ClothLockedInfoID), "1/0/0/0/0/0/0/0");
+    EXPECT_EQ(l.Stored(StringManager::SkinSelectedID), "0/0");
+    l.world.Run(2.1f);
+    EXPECT_FALSE(l.Shown(l.panel->tipPop));
+
+    store->refuse = false;
+    l.world.Tap("SkinPanel/Cloth2");
+    EXPECT_FALSE(SkinLaunch::Locked(l.Cloth(2)));
+    EXPECT_EQ(l.SelectedIds(l.panel->clothItemList), std::vector<int>{2});
+    EXPECT_EQ(l.Stored(StringManager::GameMainData), "0/60");
+    EXPECT_EQ(l.Stored(StringManager::ClothLockedInfoID), "1/0/1/0/0/0/0/0");
+    EXPECT_EQ(l.Stored(StringManager::SkinSelectedID), "2/0");
+    EXPECT_FALSE(l.Shown(l.panel->tipPop));
 }
 
 TEST(SkinPanelTest, TooFewDiamondsOffersTheVideoAndChangesNothing) {
@@ -311,6 +378,7 @@ TEST(SkinPanelTest, CataloguesWithAGapOrMissingShowWhatIsSound) {
 
     auto store = MakeMemoryStore();
     store->SetString(StringManager::SkinSelectedID, "3/0");
+    store->SetString(StringManager::ClothLockedInfoID, "1/0/0/1");
     SkinLaunch l(std::move(store));
     l.world.engine.SetResources(std::make_unique<Resources>(root.string()));
     LogCapture log;
@@ -319,7 +387,8 @@ TEST(SkinPanelTest, CataloguesWithAGapOrMissingShowWhatIsSound) {
     EXPECT_EQ(l.panel->clothNum, 2);
     EXPECT_EQ(l.panel->clothItemList.size(), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "has no id 2")) << "the missing id is named";
-    EXPECT_EQ(l.world.data->Cloth_lock_list(), (std::vector<int>{1, 0}));
+    // The owned cloth beyond the catalogue stays owned.
+    EXPECT_EQ(l.world.data->Cloth_lock_list(), (std::vector<int>{1, 0, 0, 1}));
     // The selected cloth has no cell: nothing shows selected, and the game goes on.
     EXPECT_TRUE(l.SelectedIds(l.panel->clothItemList).empty());
     l.SetDiamonds(100);

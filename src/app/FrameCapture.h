@@ -2,7 +2,8 @@
 // Takes the picture of the frame at a given game second: once a frame starting at or after that
 // second has run, it is drawn and written as a PNG (--screenshot), or drawn over and over to time
 // the drawing (--bench-render), and the run ends. Headless, the picture is drawn offscreen; in
-// the window, by the window's own renderer.
+// the window, by the window's own renderer. The drawing itself is the platform's: it is handed
+// in, so the game's headless parts need no GL.
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -25,10 +26,14 @@ public:
     };
     // Draws the engine's current frame and gives the picture (empty when it cannot).
     using Drawer = std::function<Image(Engine&)>;
+    // Times the drawing of the engine's current frame, writing the figures to `out`; false (with
+    // a line on `err`) when it cannot draw.
+    using Bencher = std::function<bool(Engine&, const Settings&, std::ostream& out, std::ostream& err)>;
 
     FrameCapture(Settings settings, std::ostream& out, std::ostream& err);
-    // The window's renderer instead of an offscreen one.
+    // The offscreen drawing, or the window's renderer.
     void SetDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+    void SetBencher(Bencher bencher) { bencher_ = std::move(bencher); }
 
     void BeforeFrame(Engine& engine) override;
     bool WantsToQuit() const override { return taken_; }
@@ -39,12 +44,11 @@ public:
     const Settings& settings() const { return settings_; }
 
 private:
-    void Bench(Engine& engine);
-
     Settings settings_;
     std::ostream& out_;
     std::ostream& err_;
     Drawer drawer_;
+    Bencher bencher_;
     bool taken_ = false;
     bool ok_ = false;
 };

@@ -1,3 +1,3 @@
-#include "app/App.h"
+#include "app/desktop/App.h"
 
 int main(int argc, char** argv) { return vantrell::RunApp(argc, argv); }

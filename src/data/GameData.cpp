@@ -6,6 +6,7 @@
 #include "data/SlashList.h"
 #include "data/StringManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,47 @@ namespace vantrell {
 namespace {
 // The line for a stored value the game could not have written.
 constexpr std::string_view kBadData = "数据有误";
+// How much of a malformed stored text its line shows.
+constexpr std::size_t kShownBytes = 60;
+
+// Collects what is wrong with one stored value, for the single line that follows "数据有误".
+// A few are named, the rest counted, so a long list of bad entries still makes a short line.
+struct Problems {
+    static constexpr int kNamed = 3;
+    std::string text;
+    int count = 0;
+    void Add(std::string_view what) {
+        if (++count > kNamed) return;
+        if (!text.empty()) text += "; ";
+        text += what;
+    }
+    bool Any() const { return count > 0; }
+    std::string Text() const {
+        return count > kNamed ? fmt::format("{}; and {} more", text, count - kNamed) : text;
+    }
+};
+
+// One entry of a stored number: the value, or `fallback` with a problem noted when it does not read
+// or is below `least`.
+int ReadNumber(std::string_view part, std::string_view what, int least, int fallback, Problems& problems) {
+    std::optional<int> value = SlashList::ParseInt(part);
+    if (!value) {
+        problems.Add(fmt::format("{} is not a number, {} is used", what, fallback));
+        return fallback;
+    }
+    if (*value < least) {
+        problems.Add(fmt::format("{} {} is below {}, {} is used", what, *value, least, fallback));
+        return fallback;
+    }
+    return *value;
+}
+
+bool ReadSwitch(std::string_view part, std::string_view what, Problems& problems) {
+    std::optional<bool> value = SlashList::ParseBool(part);
+    if (value) return *value;
+    problems.Add(fmt::format("the {} switch is not True or False, it is on", what));
+    return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- hooks
@@ -143,60 +185,59 @@ std::vector<int>& GameData::AnalysisLockData(std::vector<int>& list, std::string
         Log::Errorf("GameData: no ownership list for a catalogue of {} items ({})", num, key);
         return list;
     }
-    auto defaults = [num] {
-        std::vector<int> fresh(std::size_t(num), 0);
-        fresh[0] = 1;  // the first skin of each kind is always owned
-        return fresh;
-    };
 
     std::optional<std::string> text = ReadText(key);
     if (text && text->empty()) {
-        list = defaults();
+        list.assign(std::size_t(num), 0);
+        list[0] = 1;  // the first skin of each kind is always owned
         SaveLockList(list, key);
         return list;
     }
+    // Every entry that reads is kept; one that does not, or says neither owned nor locked, is
+    // locked for now, so one bad entry never costs the skins the others own.
+    Problems problems;
     std::vector<int> stored;
-    if (text) {
-        for (std::string_view part : SlashList::Split(*text)) {
-            std::optional<int> entry = SlashList::ParseInt(part);
-            if (!entry) {
-                stored.clear();
-                break;
+    if (!text) {
+        problems.Add("it is not a text entry, only the first skin is owned");
+    } else {
+        std::vector<std::string_view> parts = SlashList::Split(*text);
+        stored.reserve(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            std::optional<int> entry = SlashList::ParseInt(parts[i]);
+            if (entry == 1 || (entry == 0 && i > 0)) {
+                stored.push_back(*entry);
+                continue;
             }
-            stored.push_back(*entry);
+            stored.push_back(0);
+            if (i == 0) problems.Add("entry 0 is not 1, the first skin is owned");
+            else problems.Add(fmt::format("entry {} is neither 0 nor 1, the skin is locked", i));
         }
     }
-    if (stored.empty()) {
-        // Unreadable: the panel still needs one entry per skin, but the stored text stays as it
-        // is until the next purchase writes the list.
-        Log::Error(kBadData);
-        list = defaults();
-        return list;
-    }
-    if (stored.size() == std::size_t(num)) {
-        list = std::move(stored);
-        return list;
-    }
-    // The catalogue changed size since the list was written. Every stored entry is kept (an
-    // owned skin stays owned, also beyond a catalogue that shrank), new skins come locked.
-    Log::Warningf("GameData: {} held {} entries for a catalogue of {}; brought to the catalogue size", key,
-                  stored.size(), num);
+    // Locked entries past the catalogue say nothing; owned ones are kept in case it grows back.
+    while (stored.size() > std::size_t(num) && stored.back() == 0) stored.pop_back();
+    bool resized = stored.size() != std::size_t(num);
+    std::size_t storedCount = stored.size();
     if (stored.size() < std::size_t(num)) stored.resize(std::size_t(num), 0);
     stored[0] = 1;
     list = std::move(stored);
-    SaveLockList(list, key);
+    if (problems.Any()) {
+        // The stored text stays until a purchase writes the list.
+        Malformed(key, problems.Text());
+        return list;
+    }
+    if (resized) {
+        // The catalogue changed size since the list was written. Every owned skin stays owned,
+        // also beyond a catalogue that shrank; new skins come locked.
+        Log::Warningf("GameData: {} held {} entries for a catalogue of {}; brought to the catalogue size", key,
+                      storedCount, num);
+        SaveLockList(list, key);
+    }
     return list;
 }
 
-bool GameData::SaveGameMainData() {
-    return Saved(engine().store().SetString(StringManager::GameMainData, GameMainDataText()),
-                 StringManager::GameMainData);
-}
+bool GameData::SaveGameMainData() { return CommitText(StringManager::GameMainData, GameMainDataText()); }
 
-bool GameData::SaveSelectSkinData() {
-    return Saved(engine().store().SetString(StringManager::SkinSelectedID, SelectSkinDataText()),
-                 StringManager::SkinSelectedID);
-}
+bool GameData::SaveSelectSkinData() { return CommitText(StringManager::SkinSelectedID, SelectSkinDataText()); }
 
 bool GameData::SaveClothLockListData() { return SaveLockList(cloth_lock_list, StringManager::ClothLockedInfoID); }
 
@@ -208,17 +249,17 @@ bool GameData::SaveLockList(const std::vector<int>& list, std::string_view key) 
         Log::Errorf("GameData: refused to store an empty {}", key);
         return false;
     }
-    return Saved(engine().store().SetString(key, SlashList::Join(list)), key);
+    return CommitText(key, SlashList::Join(list));
 }
 
 bool GameData::SaveMusicData() {
     std::string text = fmt::format("{}/{}/{}", SlashList::BoolText(isCanPlayBgm),
                                    SlashList::BoolText(isCanPlaySounEffect), SlashList::BoolText(isCanShake));
-    return Saved(engine().store().SetString(StringManager::Music, text), StringManager::Music);
+    return CommitText(StringManager::Music, std::move(text));
 }
 
 bool GameData::SaveFirstGame(int num) {
-    return Saved(engine().store().SetInt(StringManager::FirstPlayGame, num), StringManager::FirstPlayGame);
+    return Commit({{std::string(StringManager::FirstPlayGame), true, {}, num}}, StringManager::FirstPlayGame);
 }
 
 bool GameData::RemoveStoreData() {
@@ -247,18 +288,30 @@ GameData::BuyResult GameData::BuySkin(int skinType, int id, int price) {
     if (list[std::size_t(id)] != 0) return BuyResult::AlreadyOwned;
     if (coinAllNum < price) return BuyResult::NotEnoughDiamonds;
 
+    const int paidFrom = coinAllNum;
+    int& selected = isCloth ? currentClothId : currentRopeId;
+    const int selectedBefore = selected;
     coinAllNum -= price;
     list[std::size_t(id)] = 1;
-    (isCloth ? currentClothId : currentRopeId) = id;
+    selected = id;
     std::string_view listKey = isCloth ? StringManager::ClothLockedInfoID : StringManager::RopeLockedInfoID;
     std::vector<PreferenceStore::Write> batch{
         {std::string(StringManager::GameMainData), false, GameMainDataText(), 0},
         {std::string(listKey), false, SlashList::Join(list), 0},
         {std::string(StringManager::SkinSelectedID), false, SelectSkinDataText(), 0},
     };
-    bool ok = Saved(engine().store().WriteBatch(batch), "the purchase");
+    if (!Commit(std::move(batch), "the purchase")) {
+        // Kept in memory, the purchase would reach the store in halves through the next single
+        // writes (the payment without the skin, or a skin worn that was never paid for).
+        coinAllNum = paidFrom;
+        list[std::size_t(id)] = 0;
+        selected = selectedBefore;
+        Log::Errorf("GameData: the purchase of {} {} is undone; the balance stays {}", isCloth ? "cloth" : "rope", id,
+                    coinAllNum);
+        return BuyResult::NotSaved;
+    }
     GameDataChangeEvent.Invoke(GameDataType::Diamond);
-    return ok ? BuyResult::Bought : BuyResult::BoughtNotSaved;
+    return BuyResult::Bought;
 }
 
 void GameData::CheckSelectedSkinIds(int clothCount, int ropeCount) {
@@ -283,85 +336,93 @@ void GameData::Init() {
 
 void GameData::AnalysisGameMainData() {
     std::optional<std::string> text = ReadText(StringManager::GameMainData);
-    if (text) {
-        std::vector<std::string_view> parts = SlashList::Split(*text);
-        if (parts.size() == 1) {
-            // Never written: a new player.
-            score = 0;
-            coinAllNum = kFreshDiamonds;
-            SaveGameMainData();
-            return;
-        }
-        if (parts.size() == 2) {
-            std::optional<int> best = SlashList::ParseInt(parts[0]);
-            std::optional<int> diamonds = SlashList::ParseInt(parts[1]);
-            if (best && diamonds) {
-                score = *best;
-                coinAllNum = *diamonds;
-                return;
-            }
-        }
+    if (text && text->empty()) {
+        // Never written: a new player.
+        score = 0;
+        coinAllNum = kFreshDiamonds;
+        SaveGameMainData();
+        return;
     }
-    // Both stay 0 and the stored text is left for the next write to replace.
-    Log::Error(kBadData);
+    // Whatever else is stored was written by something else than the game: both stay 0 unless a
+    // part of it reads, and the stored text stays until the game's next write replaces it.
+    score = 0;
+    coinAllNum = 0;
+    Problems problems;
+    std::vector<std::string_view> parts;
+    if (text) parts = SlashList::Split(*text);
+    if (!text) {
+        problems.Add("it is not a text entry, best 0 and 0 diamonds are used");
+    } else if (parts.size() != 2) {
+        problems.Add(fmt::format("{} parts instead of 2, best 0 and 0 diamonds are used", parts.size()));
+    } else {
+        score = ReadNumber(parts[0], "the best distance", 0, 0, problems);
+        coinAllNum = ReadNumber(parts[1], "the diamond balance", 0, 0, problems);
+    }
+    if (problems.Any()) Malformed(StringManager::GameMainData, problems.Text());
 }
 
 void GameData::AnaysisCurrentSelectSkinData() {
     std::optional<std::string> text = ReadText(StringManager::SkinSelectedID);
+    if (text && text->empty()) return;  // never written: cloth 0 and rope 0
+    Problems problems;
+    std::vector<std::string_view> parts;
+    if (text) parts = SlashList::Split(*text);
     if (!text) {
-        Log::Error(kBadData);
-        return;
+        problems.Add("it is not a text entry, cloth 0 and rope 0 are worn");
+    } else if (parts.size() < 2) {
+        problems.Add("it has no \"/\", cloth 0 and rope 0 are worn");
+    } else {
+        // Further parts are ignored. Ids that would index past the skins, or name a skin the
+        // player does not own, fall back to the first skin, which is always owned.
+        currentClothId = ReadNumber(parts[0], "the cloth", 0, 0, problems);
+        currentRopeId = ReadNumber(parts[1], "the rope", 0, 0, problems);
+        if (currentRopeId >= kRopeSkinCount) {
+            problems.Add(fmt::format("there is no rope {}, rope 0 is used", currentRopeId));
+            currentRopeId = 0;
+        }
+        if (!StoredAsOwned(StringManager::ClothLockedInfoID, currentClothId)) {
+            problems.Add(fmt::format("cloth {} is not owned, cloth 0 is worn", currentClothId));
+            currentClothId = 0;
+        }
+        if (!StoredAsOwned(StringManager::RopeLockedInfoID, currentRopeId)) {
+            problems.Add(fmt::format("rope {} is not owned, rope 0 is used", currentRopeId));
+            currentRopeId = 0;
+        }
     }
-    std::vector<std::string_view> parts = SlashList::Split(*text);
-    if (parts.size() == 1) return;  // never written: cloth 0 and rope 0
-    std::optional<int> cloth = SlashList::ParseInt(parts[0]);
-    std::optional<int> rope = SlashList::ParseInt(parts[1]);
-    if (!cloth || !rope) {
-        Log::Error(kBadData);
-        return;
-    }
-    // Out-of-range ids would index past the skin lists; the stored text is left alone.
-    currentClothId = *cloth;
-    currentRopeId = *rope;
-    if (currentClothId < 0) {
-        Log::Warningf("GameData: stored cloth {} is out of range; cloth 0 is worn", currentClothId);
-        currentClothId = 0;
-    }
-    if (currentRopeId < 0 || currentRopeId >= kRopeSkinCount) {
-        Log::Warningf("GameData: stored rope {} is out of range; rope 0 is used", currentRopeId);
-        currentRopeId = 0;
-    }
+    if (problems.Any()) Malformed(StringManager::SkinSelectedID, problems.Text());
 }
 
 void GameData::AnalysisMusicData() {
     std::optional<std::string> text = ReadText(StringManager::Music);
-    if (text) {
-        std::vector<std::string_view> parts = SlashList::Split(*text);
-        if (parts.size() == 1) {
-            isCanPlayBgm = isCanPlaySounEffect = isCanShake = true;
-            return;
-        }
-        if (parts.size() == 3) {
-            std::optional<bool> music = SlashList::ParseBool(parts[0]);
-            std::optional<bool> sound = SlashList::ParseBool(parts[1]);
-            std::optional<bool> shake = SlashList::ParseBool(parts[2]);
-            if (music && sound && shake) {
-                isCanPlayBgm = *music;
-                isCanPlaySounEffect = *sound;
-                isCanShake = *shake;
-                return;
-            }
-        }
+    // Never written, or unreadable: on is the safe side, since a player who hears nothing may
+    // never look for the switch, and one who hears the music can turn it off.
+    isCanPlayBgm = isCanPlaySounEffect = isCanShake = true;
+    if (text && text->empty()) return;
+    Problems problems;
+    std::vector<std::string_view> parts;
+    if (text) parts = SlashList::Split(*text);
+    if (!text) {
+        problems.Add("it is not a text entry, every switch is on");
+    } else if (parts.size() != 3) {
+        problems.Add(fmt::format("{} parts instead of 3, every switch is on", parts.size()));
+    } else {
+        isCanPlayBgm = ReadSwitch(parts[0], "music", problems);
+        isCanPlaySounEffect = ReadSwitch(parts[1], "sound", problems);
+        isCanShake = ReadSwitch(parts[2], "vibration", problems);
     }
-    Log::Error(kBadData);  // the three switches stay off
+    if (problems.Any()) Malformed(StringManager::Music, problems.Text());
 }
 
 void GameData::AnalysisFirstPlayGameData() {
     const PreferenceStore& store = engine().store();
     if (!store.HasKey(StringManager::FirstPlayGame)) return;
     std::optional<int> value = store.GetInt(StringManager::FirstPlayGame);
-    if (!value || (*value != 0 && *value != 1)) {
-        Log::Error(kBadData);
+    if (!value) {
+        Malformed(StringManager::FirstPlayGame, "it is not an integer entry, the guide shows");
+        return;
+    }
+    if (*value != 0 && *value != 1) {
+        Malformed(StringManager::FirstPlayGame, "it is neither 0 nor 1, the guide shows");
         return;
     }
     isFirstPlayGame = *value;
@@ -374,14 +435,62 @@ std::optional<std::string> GameData::ReadText(std::string_view key) const {
     return std::string();
 }
 
+bool GameData::StoredAsOwned(std::string_view key, int id) const {
+    if (id == 0) return true;
+    std::optional<std::string> text = ReadText(key);
+    if (!text) return false;
+    std::vector<std::string_view> parts = SlashList::Split(*text);
+    return std::size_t(id) < parts.size() && SlashList::ParseInt(parts[std::size_t(id)]) == 1;
+}
+
+void GameData::Malformed(std::string_view key, std::string_view problems) {
+    const PreferenceStore& store = engine().store();
+    std::string stored;
+    if (std::optional<std::string> text = store.GetString(key)) stored = std::move(*text);
+    else if (std::optional<int> number = store.GetInt(key)) stored = std::to_string(*number);
+    Log::Error(kBadData);
+    Log::Errorf("GameData: \"{}\" holds \"{}\": {}", key, Printable(stored, kShownBytes), problems);
+    unreadable_.try_emplace(std::string(key), std::move(stored));
+}
+
+bool GameData::Commit(std::vector<PreferenceStore::Write> writes, std::string_view what) {
+    PreferenceStore& store = engine().store();
+    std::vector<std::pair<std::string, std::string>> keptAside;  // key, row
+    std::vector<PreferenceStore::Write> batch;
+    for (const PreferenceStore::Write& w : writes) {
+        auto it = unreadable_.find(w.key);
+        if (it == unreadable_.end()) continue;
+        // A row of its own, never one that already holds something else (an earlier launch's).
+        std::string row = w.key + ".unreadable";
+        for (int n = 2; store.HasKey(row) && store.GetString(row) != it->second; ++n)
+            row = fmt::format("{}.unreadable-{}", w.key, n);
+        batch.push_back({row, false, it->second, 0});
+        keptAside.emplace_back(w.key, std::move(row));
+    }
+    bool single = batch.empty() && writes.size() == 1;
+    for (PreferenceStore::Write& w : writes) batch.push_back(std::move(w));
+    bool ok = single ? (batch[0].isInt ? store.SetInt(batch[0].key, batch[0].number)
+                                       : store.SetString(batch[0].key, batch[0].text))
+                     : store.WriteBatch(batch);
+    if (!ok) {
+        // The fields keep their values; a later write that goes through stores them.
+        Log::Errorf("GameData: {} was not saved", what);
+        return false;
+    }
+    for (auto& [key, row] : keptAside) {
+        Log::Warningf("GameData: what \"{}\" held before is kept in the store under \"{}\"", key, row);
+        unreadable_.erase(key);
+    }
+    return true;
+}
+
+bool GameData::CommitText(std::string_view key, std::string text) {
+    return Commit({{std::string(key), false, std::move(text), 0}}, key);
+}
+
 std::string GameData::GameMainDataText() const { return fmt::format("{}/{}", score, coinAllNum); }
 
 std::string GameData::SelectSkinDataText() const { return fmt::format("{}/{}", currentClothId, currentRopeId); }
-
-bool GameData::Saved(bool ok, std::string_view what) const {
-    if (!ok) Log::Errorf("GameData: {} was not saved; the game goes on with the values in memory", what);
-    return ok;
-}
 
 // ---------------------------------------------------------------- timed routines
 

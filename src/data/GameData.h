@@ -4,6 +4,7 @@
 // preference store once when created, then the fields here are the truth and the store is
 // written behind them. It also carries counters that live for one launch only: the free-gift
 // countdown (ticked every frame here) and the interstitial gate (runs started, 30 s cooldown).
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "data/GameDataType.h"
 #include "engine/core/Event.h"
+#include "engine/host/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace vantrell {
@@ -26,7 +28,7 @@ public:
     // Outcome of BuySkin.
     enum class BuyResult {
         Bought,             // paid, owned, selected and stored
-        BoughtNotSaved,     // paid, owned and selected for this launch; the store refused the write
+        NotSaved,           // the store refused the batch; nothing of the purchase stays in memory either
         AlreadyOwned,       // nothing changed
         NotEnoughDiamonds,  // nothing changed
         Refused,            // no such skin (or its list is not loaded, or a negative price); nothing changed
@@ -128,6 +130,8 @@ public:
     // Pays `price` for skin `id` (skinType 0 cloth, otherwise rope), marks it owned and selects
     // it. The balance, the ownership list and the selected ids are written in one store batch,
     // so a crash can never keep the skin without the payment or the payment without the skin.
+    // When the store refuses the batch nothing of the purchase stays in memory either, so no
+    // later single write can store half of it.
     // The ownership list of that kind must have been loaded (AnalysisClothLockData / ...Rope...).
     // Raises Diamond when the balance changed.
     BuyResult BuySkin(int skinType, int id, int price);
@@ -151,7 +155,20 @@ private:
     std::string SelectSkinDataText() const;
     // The text entry of `key`: the empty text when absent, nullopt when it holds an integer.
     std::optional<std::string> ReadText(std::string_view key) const;
-    bool Saved(bool ok, std::string_view key) const;
+    // Whether the stored ownership list under `key` owns skin `id`, without loading the list.
+    bool StoredAsOwned(std::string_view key, int id) const;
+    // A stored value the game could not have written: "数据有误", then a line naming the key, the
+    // text (shown safely) and what was wrong with it. The text is remembered so the first write
+    // that replaces it keeps it aside first.
+    void Malformed(std::string_view key, std::string_view problems);
+    // Commits `writes` as one batch. A value reported by Malformed goes, in the same batch, to a
+    // row of its own ("<key>.unreadable") before its key is first replaced, so a person can still
+    // get it back.
+    bool Commit(std::vector<PreferenceStore::Write> writes, std::string_view what);
+    bool CommitText(std::string_view key, std::string text);
+
+    // Stored texts that were reported as malformed and not yet replaced, by key.
+    std::map<std::string, std::string, std::less<>> unreadable_;
 };
 
 }  // namespace vantrell

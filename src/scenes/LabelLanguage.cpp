@@ -14,7 +14,7 @@ namespace vantrell {
 namespace {
 
 // The screens' texts that the game's table does not hold.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kOwnEnglish{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kOwnEnglish{{
     {"设置", "Settings"},
     {"音效", "Sound"},
     {"音乐", "Music"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kOwnEngl
     {"状态", "State"},
     {"道具", "Tool"},
     {"返回", "Back"},
+    {"购买未能保存", "Purchase not saved"},
 }};
 
 bool HasNonAscii(std::string_view s) {

@@ -95,6 +95,7 @@ constexpr std::string_view kPopText = "钻石不足";
 constexpr std::string_view kPopWatchText = "看视频";
 constexpr std::string_view kNoVideoText = "视频未加载完成";
 constexpr std::string_view kVideoPaidText = "获得钻石";
+constexpr std::string_view kNotSavedText = "购买未能保存";
 
 // ---------------------------------------------------------------- helpers
 
@@ -308,6 +309,7 @@ GameObject* BuildSkinPanel(Engine& e, Transform* uiRoot) {
     Label* paid = Text(e, "VedioSuccessLb", tipT, {-50, 0}, kVideoPaidText, 34, kDepthTip + 1);
     skin->vedioSuccessLb = paid;
     skin->vedioAwardNumLb = Text(e, "VedioAwardNum", paid->transform(), {150, 0}, "X500", 34, kDepthTip + 1);
+    skin->notSavedLb = Text(e, "NotSavedLb", tipT, {0, 0}, kNotSavedText, 34, kDepthTip + 1);
     tip->SetActive(false);
     skin->tipPop = tip;
 

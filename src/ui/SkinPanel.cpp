@@ -140,10 +140,17 @@ void SkinPanel::HandleClickEvent(GameObject* obj) {
     // others; the Diamond change it raises refreshes the balance label.
     switch (data->BuySkin(cell->SkinType(), i, records[std::size_t(i)].UnlockDiamondNum())) {
         case GameData::BuyResult::Bought:
-        case GameData::BuyResult::BoughtNotSaved:
             if (SkinItem* bought = items[std::size_t(i)].get()) bought->UpdateLockState(1);
             // GameData already holds and has stored the new id.
             Equip(isRope, i, false);
+            break;
+        case GameData::BuyResult::NotSaved:
+            // Nothing was paid and nothing is owned: the cell stays locked, and the player is
+            // told why the tap did not buy it.
+            if (SkinItem* item = items[std::size_t(i)].get()) item->UpdateLockState(0);
+            SetShown(popObj, false);
+            ShowTip(Tip::NotSaved);
+            StartCoroutine(WaitHideTipPop());
             break;
         case GameData::BuyResult::NotEnoughDiamonds:
             SetShown(popObj, true);
@@ -193,11 +200,11 @@ void SkinPanel::OnClickClosePopBtn() { SetShown(popObj, false); }
 void SkinPanel::HandleCallBackEvent(CallBackType type, std::string_view) {
     switch (type) {
         case CallBackType::VedioNoLoaded:
-            ShowTip(false);
+            ShowTip(Tip::NoVideo);
             StartCoroutine(WaitHideTipPop());
             break;
         case CallBackType::VedioSkinDiamondNotEnough:
-            ShowTip(true);
+            ShowTip(Tip::VideoPaid);
             if (GameData* data = GameData::Instance()) data->AddCoinAllNum(vedioCanGetCoinNum);
             StartCoroutine(WaitHideTipPop());
             if (GameBridge* bridge = GameBridge::Instance())
@@ -300,10 +307,11 @@ void SkinPanel::Equip(bool isRope, int id, bool store) {
     if (SkinItem* item = items[std::size_t(id)].get()) item->UpdateSelectState(true);
 }
 
-void SkinPanel::ShowTip(bool success) {
+void SkinPanel::ShowTip(Tip tip) {
     SetShown(tipPop, true);
-    SetShown(noVedioLb, !success);
-    SetShown(vedioSuccessLb, success);
+    SetShown(noVedioLb, tip == Tip::NoVideo);
+    SetShown(vedioSuccessLb, tip == Tip::VideoPaid);
+    SetShown(notSavedLb, tip == Tip::NotSaved);
 }
 
 // ---------------------------------------------------------------- timed routines

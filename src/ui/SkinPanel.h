@@ -55,6 +55,8 @@ public:
     Ref<Label> noVedioLb;
     Ref<Label> vedioSuccessLb;
     Ref<Label> vedioAwardNumLb;
+    // Tip text for a purchase the store refused to keep.
+    Ref<Label> notSavedLb;
 
     // --- hooks
     void Start() override;
@@ -91,7 +93,8 @@ private:
     void BuildCells(bool isRope);
     // Moves the selected look to cell `id`, puts the skin on and, when `store`, stores the id.
     void Equip(bool isRope, int id, bool store);
-    void ShowTip(bool success);
+    enum class Tip { NoVideo, VideoPaid, NotSaved };
+    void ShowTip(Tip tip);
 
     // Where the two handlers were added, so they come off the same objects.
     Ref<GameData> dataSubscribed_;

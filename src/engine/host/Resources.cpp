@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,43 @@ std::optional<std::vector<std::string>> Resources::ListFiles(std::string_view re
     if (ec) return std::nullopt;
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::optional<std::string> Resources::FindFont(std::string_view fileName) const {
+    if (!IsSafeRelativePath(fileName)) return std::nullopt;
+    std::string shipped = "Fonts/" + std::string(fileName);
+    if (Exists(shipped)) return FullPath(shipped);
+    return FindSystemFont(fileName);
+}
+
+std::optional<std::string> Resources::FindSystemFont(std::string_view fileName) {
+    namespace fs = std::filesystem;
+    if (!IsSafeRelativePath(fileName)) return std::nullopt;
+    // The data folders of the base-directory rules, the user's first; relative entries are ignored.
+    std::vector<fs::path> roots;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) roots.emplace_back(dataHome);
+    else if (home && *home) roots.push_back(fs::path(home) / ".local" / "share");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        fs::path dir = dirs.substr(start, end - start);
+        if (dir.is_absolute()) roots.push_back(dir);
+        start = end + 1;
+    }
+    for (const fs::path& root : roots) {
+        std::error_code ec;
+        fs::path fonts = root / "fonts";
+        if (!fs::is_directory(fonts, ec)) continue;
+        for (fs::recursive_directory_iterator it(fonts, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (it->path().filename() == fileName && it->is_regular_file(typeError)) return it->path().string();
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantrell

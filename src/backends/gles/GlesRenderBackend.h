@@ -5,7 +5,9 @@
 // then the widgets of every live canvas on top, labels through the TextRenderer.
 //
 // Geometry is built once per shape; textures are uploaded on first use and again whenever their
-// pixels change, and let go once no material holds them.
+// pixels change, and let go once no material holds them. Everything on the GPU can be made again
+// from the world: when the context is lost (a phone app sent to the background, a browser tab's
+// WebGL context taken away) the backend forgets its GL objects and rebuilds them on return.
 #include <memory>
 
 #include "engine/render/Letterbox.h"
@@ -14,8 +16,8 @@
 
 namespace vantrell {
 
-class GlesContext;
-class TextRenderer;
+class RenderSurface;
+class TextRasterizer;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -31,11 +33,21 @@ struct RenderStats {
 
 class GlesRenderBackend final : public RenderBackend {
 public:
-    // None, with an error line, when the shaders do not build. The context must be current.
-    static std::unique_ptr<GlesRenderBackend> Create(GlesContext& context);
+    // Draws into `surface`, labels through `text` (none: labels are skipped). None, with an error
+    // line, when the shaders do not build.
+    static std::unique_ptr<GlesRenderBackend> Create(RenderSurface& surface,
+                                                     std::unique_ptr<TextRasterizer> text = nullptr);
     ~GlesRenderBackend() override;
 
     void Draw(const RenderWorld& world) override;
+
+    // The context and every object in it are gone: frames draw nothing until it is back.
+    void ContextLost();
+    // The context is back (or a fresh one is current): shaders, buffers, meshes and pictures
+    // are made again, the pictures from the textures the world holds. Called without a loss,
+    // it releases and rebuilds everything. False, with an error line, when the shaders fail.
+    bool ContextRestored();
+    bool contextLost() const;
 
     // Of the last Draw.
     const RenderStats& stats() const;
@@ -44,8 +56,8 @@ public:
     Image ReadPixels() const;
     // Waits until the GPU has finished what was asked of it (for timing).
     void Finish() const;
-    // The labels' font; none when it could not be opened (labels are then skipped).
-    TextRenderer* text();
+    // The labels' text; none when there is none (labels are then skipped).
+    TextRasterizer* text();
     std::uint64_t frames() const;
 
 private:

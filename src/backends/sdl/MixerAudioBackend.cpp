@@ -1,4 +1,4 @@
-#include "engine/audio/MixerAudioBackend.h"
+#include "backends/sdl/MixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/render/GlesContext.h"
+#include "backends/sdl/GlesContext.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "engine/render/GlesRenderBackend.h"
+#include "backends/gles/GlesRenderBackend.h"
 
 #include <GLES3/gl3.h>
 
@@ -12,17 +12,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlesContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Label.h"
@@ -147,7 +147,9 @@ struct GlesRenderBackend::Impl {
         GLint uViewProjection = -1, uColor = -1, uLit = -1, uLight = -1, uTexture = -1;
     };
 
-    GlesContext* context = nullptr;
+    RenderSurface* context = nullptr;
+    // The context went away: every GL name is dead until ContextRestored.
+    bool lost = false;
     Program opaqueProgram, blendProgram;
     const Program* program = nullptr;
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
@@ -156,7 +158,7 @@ struct GlesRenderBackend::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     GLuint white = 0;
     TexturePtr softDisc;
-    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<TextRasterizer> text;
     Letterbox letterbox;
     RenderStats stats;
     std::uint64_t frames = 0;
@@ -170,19 +172,32 @@ struct GlesRenderBackend::Impl {
     // The view's six planes (a, b, c, d), inside where a x + b y + c z + d >= 0.
     std::array<std::array<float, 4>, 6> frustum{};
 
-    ~Impl() {
-        for (auto& [k, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
+    ~Impl() { Release(true); }
+
+    // Lets go of every GL object. With the context gone they are already dead and only their
+    // names are forgotten; meshes and pictures are made again from the world on the next Draw.
+    void Release(bool contextAlive) {
+        if (contextAlive) {
+            for (auto& [k, m] : meshes) {
+                glDeleteVertexArrays(1, &m.vao);
+                glDeleteBuffers(1, &m.vbo);
+                glDeleteBuffers(1, &m.ibo);
+            }
+            for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+            if (white) glDeleteTextures(1, &white);
+            if (streamVao) glDeleteVertexArrays(1, &streamVao);
+            if (streamVbo) glDeleteBuffers(1, &streamVbo);
+            if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+            for (Program* p : {&opaqueProgram, &blendProgram})
+                if (p->id) glDeleteProgram(p->id);
         }
-        for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
-        if (white) glDeleteTextures(1, &white);
-        if (streamVao) glDeleteVertexArrays(1, &streamVao);
-        if (streamVbo) glDeleteBuffers(1, &streamVbo);
-        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-        for (Program* p : {&opaqueProgram, &blendProgram})
-            if (p->id) glDeleteProgram(p->id);
+        meshes.clear();
+        textures.clear();
+        white = streamVao = streamVbo = instanceVbo = 0;
+        opaqueProgram = {};
+        blendProgram = {};
+        program = nullptr;
+        canvasTexture = 0;
     }
 
     static bool Link(Program& p, bool alphaClip) {
@@ -253,7 +268,6 @@ struct GlesRenderBackend::Impl {
                 disc[std::size_t((y * n + x) * 4 + 3)] = std::uint8_t(std::lround(Clamp01(a * 1.6f) * 255));
             }
         softDisc->SetPixels(std::move(disc));
-        text = TextRenderer::Open();
         return true;
     }
 
@@ -756,9 +770,9 @@ struct GlesRenderBackend::Impl {
     void DrawLabel(const Label& l, float alpha) {
         if (!text || l.text.empty()) return;
         float scale = std::max(letterbox.scale(), 0.05f);
-        TextRenderer::Align align = l.alignment == TextAlignment::Left    ? TextRenderer::Align::Left
-                                    : l.alignment == TextAlignment::Right ? TextRenderer::Align::Right
-                                                                          : TextRenderer::Align::Center;
+        TextRasterizer::Align align = l.alignment == TextAlignment::Left    ? TextRasterizer::Align::Left
+                                    : l.alignment == TextAlignment::Right ? TextRasterizer::Align::Right
+                                                                          : TextRasterizer::Align::Center;
         // Drawn at the drawable's own pixel size, so text stays sharp in any window.
         TexturePtr pic = text->Render(l.text, int(std::lround(float(l.fontSize) * scale)), align);
         if (!pic) return;
@@ -806,19 +820,39 @@ GlesRenderBackend::GlesRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::mo
 
 GlesRenderBackend::~GlesRenderBackend() {
     if (impl_ && impl_->context) impl_->context->MakeCurrent();
+    if (impl_ && impl_->lost) impl_->Release(false);
 }
 
-std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(GlesContext& context) {
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(RenderSurface& surface,
+                                                             std::unique_ptr<TextRasterizer> text) {
     auto impl = std::make_unique<Impl>();
-    impl->context = &context;
-    context.MakeCurrent();
+    impl->context = &surface;
+    impl->text = std::move(text);
+    surface.MakeCurrent();
     if (!impl->Build()) return nullptr;
     return std::unique_ptr<GlesRenderBackend>(new GlesRenderBackend(std::move(impl)));
 }
 
+void GlesRenderBackend::ContextLost() {
+    impl_->Release(false);
+    impl_->lost = true;
+}
+
+bool GlesRenderBackend::ContextRestored() {
+    impl_->context->MakeCurrent();
+    if (!impl_->lost) impl_->Release(true);
+    impl_->lost = !impl_->Build();
+    if (impl_->lost) Log::Error("Render: the GL objects could not be made again");
+    return !impl_->lost;
+}
+
+bool GlesRenderBackend::contextLost() const { return impl_->lost; }
+
 void GlesRenderBackend::Draw(const RenderWorld& world) {
     auto start = std::chrono::steady_clock::now();
     Impl& d = *impl_;
+    // Nothing can be drawn until the context is back.
+    if (d.lost) return;
     d.stats = {};
     d.worldMatrices.clear();
     int w = 0, h = 0;
@@ -852,7 +886,7 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
 
 const RenderStats& GlesRenderBackend::stats() const { return impl_->stats; }
 const Letterbox& GlesRenderBackend::letterbox() const { return impl_->letterbox; }
-TextRenderer* GlesRenderBackend::text() { return impl_->text.get(); }
+TextRasterizer* GlesRenderBackend::text() { return impl_->text.get(); }
 std::uint64_t GlesRenderBackend::frames() const { return impl_->frames; }
 
 void GlesRenderBackend::Finish() const { glFinish(); }

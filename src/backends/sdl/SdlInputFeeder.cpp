@@ -1,4 +1,4 @@
-#include "engine/input/SdlInputFeeder.h"
+#include "backends/sdl/SdlInputFeeder.h"
 
 #include <SDL.h>
 

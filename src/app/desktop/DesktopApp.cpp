@@ -1,4 +1,4 @@
-#include "app/DesktopApp.h"
+#include "app/desktop/DesktopApp.h"
 
 #include <SDL.h>
 
@@ -6,12 +6,13 @@
 #include <thread>
 
 #include "app/ProcessClock.h"
+#include "app/desktop/LabelFont.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "backends/sdl/MixerAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/input/SdlInputFeeder.h"
-#include "engine/render/GlesContext.h"
-#include "engine/render/GlesRenderBackend.h"
+#include "backends/sdl/SdlInputFeeder.h"
+#include "backends/sdl/GlesContext.h"
+#include "backends/gles/GlesRenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 
@@ -30,7 +31,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions opti
     c.title = options.title;
     app->context_ = GlesContext::Create(c);
     if (!app->context_) return nullptr;
-    auto renderer = GlesRenderBackend::Create(*app->context_);
+    auto renderer = GlesRenderBackend::Create(*app->context_, LabelFont::Open(engine.resources()));
     if (!renderer) return nullptr;
     app->renderer_ = renderer.get();
     engine.render().SetBackend(std::move(renderer));
@@ -145,7 +146,7 @@ void DesktopApp::HandleEvents(bool wait) {
 
 void DesktopApp::ShowFrame() {
     engine_.render().Render();
-    context_->Swap();
+    context_->Present();
     if (firstFrame_ < 0) {
         firstFrame_ = ProcessClock::SecondsSinceStart();
         Log::Infof("Window: first frame shown {:.2f} s after start", firstFrame_);

@@ -1,4 +1,4 @@
-#include "engine/render/TextRenderer.h"
+#include "backends/sdl/TextRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/host/Resources.h"
 
 namespace vantrell {
 
@@ -35,6 +36,8 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 }  // namespace
+
+std::string TextRenderer::DefaultFont() { return Resources::FindSystemFont(Resources::kTextFont).value_or(""); }
 
 std::unique_ptr<TextRenderer> TextRenderer::Open(const std::string& fontFile, int faceIndex) {
     std::unique_ptr<TextRenderer> t(new TextRenderer());

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/RenderSurface.h"
+
 struct SDL_Window;
 
 namespace vantrell {
@@ -22,11 +24,11 @@ struct GlesContextOptions {
     std::string title = "Vantrell";
 };
 
-class GlesContext {
+class GlesContext final : public RenderSurface {
 public:
     // None, with an error line, when SDL or GL cannot give one.
     static std::unique_ptr<GlesContext> Create(const GlesContextOptions& options);
-    ~GlesContext();
+    ~GlesContext() override;
     GlesContext(const GlesContext&) = delete;
     GlesContext& operator=(const GlesContext&) = delete;
 
@@ -36,9 +38,10 @@ public:
     // Whether swapping waits for the display's refresh (the loop paces itself otherwise).
     bool vsync() const { return vsync_; }
     // In pixels (more than the window's size on a high-density screen).
-    void DrawableSize(int& width, int& height) const;
-    void MakeCurrent();
+    void DrawableSize(int& width, int& height) const override;
+    void MakeCurrent() override;
     void Swap();
+    void Present() override { Swap(); }
     // GL_RENDERER and GL_VERSION, for the log.
     std::string Describe() const;
 
