@@ -16,6 +16,8 @@
 //   once it has risen 1.4 units above the check point.
 #include "scenes/PathTemplates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -156,8 +158,9 @@ void Spinner(Combination& c, GameObject* coin) { c.item->gold1List.emplace_back(
 // The portal door: it stays in the world when entered.
 GameObject* PortalDoor(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* d = p.Node(parent, "Tool_portal", OnFace(x, y, kPickupSize.z), "Tool_portal");
-    p.Mesh(d, MeshShape::Disc, {1.1f, 1.4f, 0.1f}, looks.portal);
-    p.Mesh(p.Node(d, "Glow", {0, 0, 0.05f}), MeshShape::Quad, {1.9f, 2.2f, 1}, looks.glow[2]);
+    p.Mesh(d, MeshShape::Disc, kPortalDoorSize, looks.portal);
+    p.Mesh(p.Node(d, "Glow", {0, 0, 0.05f}), MeshShape::Quad, {kPortalDoorSize.x * 1.8f, kPortalDoorSize.y * 1.6f, 1},
+           looks.glow[2]);
     Badge(p, d, kPortalIconName, 0.06f);
     p.Box(d, kPickupSize, true);
     return d;
@@ -173,71 +176,83 @@ GameObject* PortalExit(scene::Parts& p, const FaceLooks& looks, GameObject* pare
 }
 
 std::vector<GameObject*> BuildCombinations(scene::Parts& p, const FaceLooks& looks) {
+    // Rows, places across, the slot and where a hazard (deathList) may stand: see PathTemplates.h.
+    // Thorns that are no hazard stand still.
+    constexpr float r = kRowY, f = kFlankX;
     std::vector<GameObject*> out;
-    {  // 0: one thorn in the middle with coins above it
-        Combination c = NewCombination(p, 0, 0, -2.4f);
-        Hazard(c, Thorn(p, looks, c.root, 0, 0));
-        Spinner(c, Coin(p, looks, c.root, 0, 2.4f));
-        Spinner(c, Coin(p, looks, c.root, 0, 1.7f));
+    {  // 0: two coins in a row with a thorn at their left, a coin and a thorn at the flanks below
+        Combination c = NewCombination(p, 0, 0, kSlotY);
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Spinner(c, Coin(p, looks, c.root, 0, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Spinner(c, Coin(p, looks, c.root, -f, -r));
+        Thorn(p, looks, c.root, f, -r);
         out.push_back(c.root);
     }
-    {  // 1: thorns at both sides and one below a short coin line
-        Combination c = NewCombination(p, 1, 0, 2.6f);
-        Hazard(c, Thorn(p, looks, c.root, -1.3f, 1.0f));
-        Hazard(c, Thorn(p, looks, c.root, 1.3f, -0.6f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -2.6f));
-        for (float y : {1.0f, 0.3f, -0.4f}) Spinner(c, Coin(p, looks, c.root, 0, y));
+    {  // 1: a thorn in the line over the pickup, coins to its right
+        Combination c = NewCombination(p, 1, 0, kSlotY);
+        Hazard(c, Thorn(p, looks, c.root, 0, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Thorn(p, looks, c.root, -f, -r);
+        Spinner(c, Coin(p, looks, c.root, f, -r));
         out.push_back(c.root);
     }
-    {  // 2: a Gold2 block over a thorn
-        Combination c = NewCombination(p, 2, 0, -3.0f);
-        Gold2(p, looks, c.root, 0, 1.0f);
-        Hazard(c, Thorn(p, looks, c.root, 0, -1.4f));
-        Spinner(c, Coin(p, looks, c.root, 0, 2.6f));
+    {  // 2: a Gold2 block in the line between flank coins, thorns below them
+        Combination c = NewCombination(p, 2, 0, kSlotY);
+        Gold2(p, looks, c.root, 0, kSegmentLocalHalfHeight - kGold2Size.y / 2 - 0.03f);
+        Spinner(c, Coin(p, looks, c.root, -f, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Hazard(c, Thorn(p, looks, c.root, -f, -r));
+        Thorn(p, looks, c.root, f, -r);
         out.push_back(c.root);
     }
-    {  // 3: two thorns with coins between them
-        Combination c = NewCombination(p, 3, 0, -3.2f);
-        Hazard(c, Thorn(p, looks, c.root, 0, 2.2f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -1.8f));
-        Spinner(c, Coin(p, looks, c.root, 0, 0.5f));
-        Spinner(c, Coin(p, looks, c.root, 0, -0.2f));
+    {  // 3: a row of three coins over two thorns either side of the pickup
+        Combination c = NewCombination(p, 3, 0, kSlotY);
+        for (float x : {-f, 0.0f, f}) Spinner(c, Coin(p, looks, c.root, x, r));
+        Hazard(c, Thorn(p, looks, c.root, -f, -r));
+        Hazard(c, Thorn(p, looks, c.root, kSecondHazardX, -r));
         out.push_back(c.root);
     }
-    {  // 4: a coin line between side thorns, a Gold2 block at its foot
-        Combination c = NewCombination(p, 4, 0, 3.0f);
-        for (float y : {2.0f, 1.2f, 0.4f, -0.4f, -1.2f}) Spinner(c, Coin(p, looks, c.root, 0, y));
-        Hazard(c, Thorn(p, looks, c.root, -1.4f, 0.4f));
-        Hazard(c, Thorn(p, looks, c.root, 1.4f, -0.8f));
-        Gold2(p, looks, c.root, 0, -2.6f);
+    {  // 4: a coin in the line between thorns, coins at the flanks below
+        Combination c = NewCombination(p, 4, 0, kSlotY);
+        Spinner(c, Coin(p, looks, c.root, 0, r));
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Thorn(p, looks, c.root, f, r);
+        Spinner(c, Coin(p, looks, c.root, -f, -r));
+        Spinner(c, Coin(p, looks, c.root, f, -r));
         out.push_back(c.root);
     }
-    {  // 5: a gate of thorns with a portal exit across it
-        Combination c = NewCombination(p, 5, 0, 1.6f);
-        Hazard(c, Thorn(p, looks, c.root, 0, 2.8f));
-        Hazard(c, Thorn(p, looks, c.root, -1.1f, 0.2f));
-        Hazard(c, Thorn(p, looks, c.root, 1.1f, 0.2f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -2.4f));
-        PortalExit(p, looks, c.root, -0.6f);
-        Spinner(c, Coin(p, looks, c.root, 0, -0.6f));
+    {  // 5: a gate of thorns with a portal exit across it between the rows
+        Combination c = NewCombination(p, 5, 0, kSlotY);
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Hazard(c, Thorn(p, looks, c.root, kSecondHazardX, -r));
+        Spinner(c, Coin(p, looks, c.root, 0, r));
+        Thorn(p, looks, c.root, f, r);
+        PortalExit(p, looks, c.root, 0);
+        Thorn(p, looks, c.root, -f, -r);
         out.push_back(c.root);
     }
-    {  // 6: the portal door, fixed in this template, over two thorns
-        Combination c = NewCombination(p, 6, 0, 3.0f);
-        PortalDoor(p, looks, c.root, 0, 1.4f);
-        Hazard(c, Thorn(p, looks, c.root, -1.3f, -1.4f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -2.8f));
-        Spinner(c, Coin(p, looks, c.root, 0, 0.2f));
-        Spinner(c, Coin(p, looks, c.root, 0, -0.5f));
+    {  // 6: the portal door, fixed in this template, in the upper row of the line
+        Combination c = NewCombination(p, 6, 0, kSlotY);
+        PortalDoor(p, looks, c.root, 0, kSegmentLocalHalfHeight - kPortalDoorSize.y / 2 - 0.03f);
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Spinner(c, Coin(p, looks, c.root, -f, -r));
+        Thorn(p, looks, c.root, f, -r);
         out.push_back(c.root);
     }
-    {  // 7: the column: child 1 is a corridor piece (a coin between two thorns) that the
-       // component repeats four times below itself, kColumnSpacing apart.
-        Combination c = NewCombination(p, 7, 0, 3.2f);
-        GameObject* piece = p.Node(c.root, "ColumnPiece", {0, 1.6f, 0});
-        Hazard(c, Thorn(p, looks, piece, -1.0f, 0));
-        Hazard(c, Thorn(p, looks, piece, 1.0f, 0));
-        Spinner(c, Coin(p, looks, piece, 0, 0));
+    {  // 7: the column: child 1 is a piece (a thorn and a coin right of the flank) that the
+       // component repeats four times below itself, kColumnSpacing apart, on the middle of every
+       // other segment; child 2 holds this segment's own pieces, so that they too sit a level
+       // deeper. Its pickup waits in the upper row, clear of the column's thorn.
+        Combination c = NewCombination(p, 7, 0, r);
+        GameObject* piece = p.Node(c.root, "ColumnPiece", {});
+        Hazard(c, Thorn(p, looks, piece, kColumnThornX, 0));
+        Spinner(c, Coin(p, looks, piece, kColumnCoinX, 0));
+        GameObject* flanks = p.Node(c.root, "Flanks", {});
+        Spinner(c, Coin(p, looks, flanks, -f, -r));
+        Spinner(c, Coin(p, looks, flanks, 0, -r));
+        Thorn(p, looks, flanks, f, -r);
         out.push_back(c.root);
     }
     return out;
@@ -292,7 +307,8 @@ struct FacadeLooks {
 
 // One theme's surfaces: its wall and trim tile the segment's face in 2 m squares.
 void AddTheme(FacadeLooks& f, int theme, const MaterialPtr& wall, const MaterialPtr& trim) {
-    const Vector2 tiles{kSegmentWidth / 2, kSegmentHeight / 2};
+    // Whole tiles down a segment, so the pattern runs on unbroken from one segment to the next.
+    const Vector2 tiles{std::max(1.0f, std::round(kSegmentWidth / 2)), std::max(1.0f, std::round(kSegmentHeight / 2))};
     for (const MaterialPtr& m : {wall, trim}) {
         m->mainTexture = WorldPictures::Facade(theme, m == trim);
         m->mainTextureScale = tiles;
@@ -341,8 +357,7 @@ struct FacadeBuilder {
     void Pipe() {
         float x = kSegmentWidth / 2 - 0.35f;
         Detail("Pipe", MeshShape::Cylinder, {x, 0, face - 0.16f}, {0.16f, kSegmentHeight, 0.16f}, kMetalRole);
-        for (float y : {-0.3f, 0.2f})
-            Block("PipeBracket", x, y * kSegmentHeight, {0.26f, 0.08f, 0.22f}, kMetalRole);
+        Block("PipeBracket", x, 0, {0.26f, 0.08f, 0.22f}, kMetalRole);
     }
     // A fitting shown on some segments only.
     GameObject* Variant(const char* name, float x, float y, Vector3 size, FacadeRole role) {
@@ -369,28 +384,25 @@ GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, const FacadeLo
     FacadeBuilder b{p, facade, road, theme};
     const float W = kSegmentWidth, H = kSegmentHeight;
     switch (index) {
-        case 0:  // windows in two columns
-            for (float y : {0.3f * H, -0.2f * H})
-                for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, y, {1.4f, 2.0f});
-            b.Variant("AirCon", 0.325f * W, -0.2f * H - 1.55f, {0.9f, 0.55f, 0.5f}, kMetalRole);
-            b.Variant("Planter", -0.325f * W, 0.3f * H - 1.3f, {1.5f, 0.3f, 0.35f}, kFrameRole);
+        case 0:  // a window at each side, a fitting under one of them
+            for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, 0.1f, {1.4f, 1.3f});
+            b.Variant("AirCon", 0.325f * W + 1.1f, -0.35f, {0.6f, 0.45f, 0.45f}, kMetalRole);
+            b.Variant("Planter", -0.325f * W, -0.62f, {1.5f, 0.2f, 0.3f}, kFrameRole);
             break;
-        case 1:  // a ledge across the slab, a row of small windows, a vent
-            b.Block("Ledge", 0, -0.46f * H, {W, 0.25f, 0.3f}, kSillRole);
-            b.Block("LedgeLip", 0, -0.46f * H - 0.17f, {W, 0.1f, 0.2f}, kSillRole);
-            for (float x : {-0.325f * W, 0.0f, 0.325f * W}) b.Window(x, 0.15f * H, {1.1f, 1.3f});
-            b.Variant("Vent", -0.16f * W, -0.22f * H, {0.7f, 0.7f, 0.12f}, kMetalRole);
-            b.Variant("Sign", 0.16f * W, -0.25f * H, {1.2f, 0.5f, 0.1f}, kFrameRole);
+        case 1:  // a ledge across the slab, small windows above it, a vent
+            b.Block("Ledge", 0, -H / 2 + 0.2f, {W, 0.25f, 0.3f}, kSillRole);
+            b.Block("LedgeLip", 0, -H / 2 + 0.04f, {W, 0.08f, 0.2f}, kSillRole);
+            for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, 0.3f, {0.9f, 0.8f});
+            b.Variant("Vent", 0, 0.3f, {0.6f, 0.6f, 0.1f}, kMetalRole);
             break;
-        default:  // a wide window band with mullions, a balcony rail below
-            b.Window(0, 0.15f * H, {6.5f, 1.2f}, false);
-            for (float x : {-1.95f, -0.65f, 0.65f, 1.95f})
-                b.Block("Mullion", x, 0.15f * H, {0.08f, 1.2f, 0.08f}, kFrameRole);
-            b.Block("BandSill", 0, 0.15f * H - 0.72f, {6.9f, 0.14f, 0.3f}, kSillRole);
-            b.Block("BandHead", 0, 0.15f * H + 0.72f, {6.9f, 0.2f, 0.2f}, kSillRole);
-            if (GameObject* rail = b.Variant("Rail", 0, 0.15f * H - 1.45f, {6.6f, 0.07f, 0.5f}, kMetalRole))
+        default:  // a wide window band with mullions
+            b.Window(0, 0.1f, {6.5f, 1.0f}, false);
+            for (float x : {-1.95f, -0.65f, 0.65f, 1.95f}) b.Block("Mullion", x, 0.1f, {0.08f, 1.0f, 0.08f}, kFrameRole);
+            b.Block("BandSill", 0, 0.1f - 0.62f, {6.9f, 0.14f, 0.3f}, kSillRole);
+            b.Block("BandHead", 0, 0.1f + 0.62f, {6.9f, 0.18f, 0.2f}, kSillRole);
+            if (GameObject* rail = b.Variant("Rail", 0, -0.62f + 0.0f, {6.6f, 0.06f, 0.45f}, kMetalRole))
                 for (float x : {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f})
-                    b.Block("RailPost", x, 0.15f * H - 1.2f, {0.06f, 0.55f, 0.06f}, kMetalRole, rail);
+                    b.Block("RailPost", x, -0.8f, {0.05f, 0.35f, 0.05f}, kMetalRole, rail);
             break;
     }
     b.Pipe();
@@ -404,10 +416,10 @@ GameObject* CloudMask(scene::Parts& p, const MaterialPtr& mat) {
     GameObject* mask = p.e.CreateTemplate("CloudMask");
     // The generator hangs the mask at (-3.5, 4.5, 5.8) of the new segment's sign, turned half
     // round and widened 1.2 times; the cloud band itself is placed so that it lies across the
-    // seam just in front of the face: two layers of heaped cloud, the nearer one wider and
-    // shifted, so the band has depth.
+    // seam, half a segment above that sign, just in front of the face: two layers of heaped
+    // cloud, the nearer one wider and shifted, so the band has depth.
     const float width = (kSegmentWidth + 2) / 1.2f;
-    const Vector3 at{-3.5f / 1.2f, 0.5f, 5.8f + kSegmentDepth / 2 + 0.5f};
+    const Vector3 at{-3.5f / 1.2f, kSegmentHeight / 2 - 4.5f, 5.8f + kSegmentDepth / 2 + 0.5f};
     p.Mesh(p.Node(mask, "Cloud", at), MeshShape::Quad, {width, 3.6f, 1}, mat);
     p.Mesh(p.Node(mask, "CloudNear", at + Vector3{0.6f, -0.4f, 0.7f}), MeshShape::Quad, {width * 1.25f, 3.0f, 1}, mat);
     return mask;

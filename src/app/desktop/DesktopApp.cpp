@@ -15,6 +15,7 @@
 #include "backends/gles/GlesRenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
+#include "scenes/AudioClips.h"
 
 namespace vantrell {
 
@@ -38,7 +39,10 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions opti
     Log::Infof("Window: {}x{} on {}, {}", options.width, options.height, app->context_->Describe(),
                app->context_->vsync() ? "vsync" : "paced by sleeping");
     if (options.audio) {
-        if (auto mixer = MixerAudioBackend::Open()) {
+        // Mixed at the rate and in the one channel the game's sounds are made in: nothing is
+        // lost, and the long music tracks take a quarter of the memory they would in stereo at
+        // 44.1 kHz.
+        if (auto mixer = MixerAudioBackend::Open(AudioClips::kFrequency, 1)) {
             app->mixer_ = mixer.get();
             engine.audio().SetBackend(std::move(mixer));
         }
