@@ -21,7 +21,7 @@ namespace vantrell {
 
 DesktopApp::DesktopApp(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {}
 
-std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions options) {
+std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions options, std::string* why) {
     std::unique_ptr<DesktopApp> app(new DesktopApp(engine, options));
     GlesContextOptions c;
     c.width = options.width;
@@ -30,7 +30,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions opti
     c.offscreen = options.offscreen;
     c.vsync = options.vsync;
     c.title = options.title;
-    app->context_ = GlesContext::Create(c);
+    app->context_ = GlesContext::Create(c, why);
     if (!app->context_) return nullptr;
     auto renderer = GlesRenderBackend::Create(*app->context_, LabelFont::Open(engine.resources()));
     if (!renderer) return nullptr;
