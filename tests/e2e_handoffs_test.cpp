@@ -33,6 +33,7 @@
 #include "game/BuildMove.h"
 #include "game/GameController.h"
 #include "platform/AudioManager.h"
+#include "player/CameraController.h"
 #include "player/PlayerController1.h"
 #include "player/RopeClone_Control.h"
 #include "player/ToolAni.h"
@@ -40,9 +41,11 @@
 #include "ui/InGamePanel.h"
 #include "ui/SkinPanel.h"
 #include "ui/UIManager.h"
+#include "world/CheckBgPos.h"
 #include "world/GenerateBg.h"
 #include "world/GeneratePath.h"
 #include "world/RoadItem.h"
+#include "world/ToolCombineItem.h"
 
 using namespace vantrell;
 
@@ -336,6 +339,10 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     EXPECT_EQ(inside->parent(), thornParent);
     EXPECT_FALSE(pc->isInTool_Pop);
 
+    // A coin: the player's coin event reaches the HUD's count.
+    Enter(Pickup("Gold1"));
+    EXPECT_EQ(hud->coinNum, 1) << "the HUD did not hear the coin";
+
     // The shield and the magnet: the HUD shows their bars for the copied times, their looks fly.
     struct Tool {
         const char* tag;
@@ -384,11 +391,30 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
             moved = moved || !coins[i] || (coins[i]->localPosition() - at[i]).Magnitude() > 0.05f;
         return moved;
     };
+    // A camera trigger starts the camera's follow; the next wall touch eases it back.
+    CameraController* camera = CameraController::Instance();
+    ASSERT_NE(camera, nullptr);
+    GameObject* follow = e.CreateObject("DisCamera", mover->transform());
+    follow->tag = "DisCamera";
+    follow->AddComponent<BoxCollider>()->isTrigger = true;
+    Enter(follow);
+    EXPECT_TRUE(camera->isNeedCameraFollowTwo) << "the camera was not told to follow";
+    EXPECT_FALSE(camera->isInitData);
     EXPECT_TRUE(flies(withCoins[0])) << "the touched segment was not handed to the magnet";
+    EXPECT_TRUE(camera->isInitData) << "the wall touch did not ease the camera back";
     EXPECT_TRUE(flies(withCoins[1]));
 
-    // Wait out the shield, then a thorn with no heart: the run ends.
+
+    // Wait out the shield (and the thorns harm again), then the last heart the run allows: the
+    // path places no more, and it is spent on a thorn. Then a thorn with no heart ends the run.
     ASSERT_TRUE(RunUntil([&] { return !pc->isInDunTool; }, 6));
+    Enter(Pickup("Life"));
+    EXPECT_EQ(pc->totalGetHeartNum, pc->reviveHeartNum);
+    EXPECT_TRUE(GeneratePath::Instance()->isArriveMaxHeart) << "the path was not told of the heart limit";
+    EXPECT_EQ(hud->heartList.size(), 1u);
+    Enter(AThorn());
+    EXPECT_TRUE(hud->heartList.empty());
+    EXPECT_EQ(gc->GameState(), 1);
     GameObject* deadly = AThorn();
     ASSERT_NE(deadly, nullptr);
     // Met while the finger runs the world, so that stopping it shows.
@@ -419,6 +445,19 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     EXPECT_NEAR(e.time().time() - diedAt, 1.5, 2 * kDt);
     // The HUD handed its run to the controller as it closed.
     EXPECT_EQ(gc->Score(), int(mover->transform()->position().y));
+    EXPECT_GE(gc->CoinNum(), 1) << "the run's coins did not reach the controller";
+    EXPECT_EQ(hud->coinNum, 0);
+
+    // A revive ties the character back: the rope clone goes, the player may run the world and
+    // is pulled to the wall again, briefly invincible, and the magma moves.
+    gc->Revive();
+    EXPECT_EQ(gc->GameState(), 1);
+    EXPECT_FALSE(clone->clone_rope_render->enabled()) << "the rope clone was not told of the revive";
+    EXPECT_TRUE(pc->IsCanMove());
+    EXPECT_TRUE(pc->playerConstance->enabled());
+    EXPECT_TRUE(pc->isToolOverInvincibleState);
+    EXPECT_TRUE(mover->IsCanManmaMove());
+    EXPECT_FALSE(gc->dropPoint->activeSelf());
 }
 
 // Inside a portal door the world runs at the portal speed; leaving by the exit pushes the
@@ -513,4 +552,94 @@ TEST_F(RealGame, ACatalogueClothTheRunCannotWearIsNotOffered) {
     EXPECT_EQ(skins->clothNum, gc->WearableClothCount() + 1);
     EXPECT_EQ(skins->clothItemList.size(), std::size_t(gc->WearableClothCount()));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not offered"));
+}
+
+// A speed boost runs the world at its top speed for the controller's boost time, brakes, and only
+// then ends on the player's side, with a short invincibility.
+TEST_F(RealGame, ABoostRunsForTheControllersTimeAndEndsOnThePlayersSide) {
+    beforeWorldStarts = [] { GameController::Instance()->accele_all_time = 1.5f; };
+    StartRun();
+    BuildMove* mover = BuildMove::Instance();
+    PlayerController1* pc = PlayerController1::Instance();
+    double at = e.time().time();
+    Enter(Pickup("Tool_acce"));
+    ASSERT_TRUE(pc->isInAcceleState);
+    EXPECT_TRUE(mover->isAccelerating);
+    EXPECT_TRUE(pc->rigi->isKinematic);
+    Run(1.0);
+    EXPECT_EQ(mover->CurrentSpeed(), mover->moveSpeedMax);
+    ASSERT_TRUE(RunUntil([&] { return !pc->isInAcceleState; }, 5)) << "the boost never ended for the player";
+    // Braking from the top speed at twice its value a second takes half a second.
+    EXPECT_NEAR(e.time().time() - at, 1.5 + 0.5, 0.05);
+    EXPECT_FALSE(mover->isAccelerating);
+    EXPECT_FALSE(pc->rigi->isKinematic);
+    EXPECT_TRUE(pc->isToolOverInvincibleState);
+}
+
+// A portal ride with no exit ends by the controller's portal time: the world stops and an exit
+// door shows above the character, on the path's first child so that it rises with the world.
+TEST_F(RealGame, APortalRideEndsByTimeWithTheExitDoorAboveTheCharacter) {
+    beforeWorldStarts = [] { GameController::Instance()->doorTool_time = 1.25f; };
+    StartRun();
+    BuildMove* mover = BuildMove::Instance();
+    PlayerController1* pc = PlayerController1::Instance();
+    Transform* doors = GeneratePath::Instance()->transform()->GetChild(0);
+    ASSERT_NE(doors, nullptr);
+    int before = doors->childCount();
+    double at = e.time().time();
+    Enter(Pickup("Tool_portal"));
+    ASSERT_TRUE(RunUntil([&] { return !pc->isInPortalDoorState; }, 3));
+    EXPECT_NEAR(e.time().time() - at, 1.25, 0.05);
+    EXPECT_FALSE(mover->IsNeedMove());
+    EXPECT_EQ(mover->CurrentSpeed(), 0);
+    ASSERT_EQ(doors->childCount(), before + 1) << "no exit door";
+    Transform* door = doors->GetChild(before);
+    EXPECT_NEAR(door->position().y, pc->transform()->position().y + 3, 0.1f);
+}
+
+// A bomb taken on a segment clears the thorns of that segment.
+TEST_F(RealGame, ABombClearsTheThornsOfItsSegment) {
+    StartRun();
+    RoadItem* segment = nullptr;
+    for (auto& item : GeneratePath::Instance()->roadList) {
+        if (!item || item->groupIndex < 2 || !item->gameObject()->GetComponentInChildren<ToolCombineItem>()) continue;
+        for (Transform* t : item->gameObject()->GetComponentsInChildren<Transform>())
+            if (t->gameObject()->tag == "Thorn") segment = item.get();
+        if (segment) break;
+    }
+    ASSERT_NE(segment, nullptr);
+    Transform* slot = segment->gameObject()->GetComponentInChildren<ToolCombineItem>()->transform()->GetChild(0);
+    GameObject* bomb = e.Instantiate(TemplateTagged("Tool_Bomb"), slot);
+    bomb->SetActive(true);
+    Enter(bomb);
+    int thorns = 0;
+    for (Transform* t : segment->gameObject()->GetComponentsInChildren<Transform>())
+        thorns += t->gameObject()->tag == "Thorn";
+    EXPECT_EQ(thorns, 0) << "the bomb's segment kept its thorns";
+}
+
+// The landscape's weather band starts its effect and its wind, and the magma low enough starts
+// its own loop.
+TEST_F(RealGame, TheWeatherBandsAndTheMagmaStartTheirLoops) {
+    StartRun();
+    GameController* gc = GameController::Instance();
+    BuildMove* mover = BuildMove::Instance();
+    AudioManager* audio = AudioManager::Instance();
+    GameObject* watcher = e.FindObject([](const GameObject& o) { return o.GetComponent<CheckBgPos>() != nullptr; });
+    ASSERT_NE(watcher, nullptr);
+    GameObject* sky = e.CreateObject("sky_2");
+    auto* box = sky->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    watcher->GetComponent<CheckBgPos>()->OnTriggerEnter(box);
+    EXPECT_TRUE(gc->sceneEffectList[0]->activeSelf());
+    ASSERT_TRUE(audio->windAudio->clip());
+    EXPECT_EQ(audio->windAudio->clip(), audio->wind_up);
+    EXPECT_TRUE(audio->windAudio->isPlaying()) << "the band's wind does not sound";
+
+    ASSERT_FALSE(audio->magmaAudio->isPlaying());
+    Vector3 p = mover->magmatTrans->position();
+    mover->magmatTrans->SetPosition({p.x, mover->magmaDownLimit - 1, p.z});
+    mover->SetIsCanManmaMove(true);
+    e.Step(kDt);
+    EXPECT_TRUE(audio->magmaAudio->isPlaying()) << "the magma close by does not sound";
 }
