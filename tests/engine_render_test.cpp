@@ -51,7 +51,8 @@ TEST(RenderMaterials, InstanceIsOwnCopySharedIsShared) {
     MaterialPtr own = body->material();
     own->mainTexture = cloth1;
     EXPECT_NE(own, skin);
-    EXPECT_EQ(own->name, "Skin (Instance)");
+    EXPECT_EQ(own->name, "Skin");
+    EXPECT_TRUE(own->instance);
     EXPECT_EQ(own->color, skin->color);  // copied from the shared one
     EXPECT_EQ(skin->mainTexture->name, "cloth0");
     EXPECT_EQ(other->sharedMaterial(), skin);
@@ -72,7 +73,8 @@ TEST(RenderMaterials, InstanceIsOwnCopySharedIsShared) {
     EXPECT_THAT(body->sharedMaterials(), testing::ElementsAre(b, a));
     EXPECT_FALSE(body->ownsMaterial(0));
     auto owned = body->materials();
-    EXPECT_EQ(owned[1]->name, "A (Instance)");
+    EXPECT_EQ(owned[1]->name, "A");
+    EXPECT_TRUE(owned[1]->instance);
     EXPECT_EQ(body->sharedMaterials()[0], owned[0]);
 
     auto* bare = e.CreateObject("Bare")->AddComponent<MeshRenderer>();

@@ -47,7 +47,7 @@ public:
     std::size_t size() const { return items_.size(); }
 
 private:
-    static constexpr std::size_t kInitialRoom = 64;
+    static constexpr std::size_t kInitialRoom = 256;
     std::vector<T*> items_;
     int walking_ = 0;
     bool holes_ = false;

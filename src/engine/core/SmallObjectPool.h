@@ -17,7 +17,7 @@ namespace vantrell {
 class SmallObjectPool {
 public:
     static constexpr std::size_t kGrain = 16;
-    static constexpr std::size_t kMaxBlock = 8192;
+    static constexpr std::size_t kMaxBlock = 16384;
 
     static void* Allocate(std::size_t bytes);
     static void Free(void* p, std::size_t bytes) noexcept;

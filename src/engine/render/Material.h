@@ -25,6 +25,8 @@ public:
     Vector2 mainTextureScale{1, 1};
     // Drawn at its full colour, not shaded by the light: glowing surfaces (the magma), skies.
     bool unlit = false;
+    // A renderer's own copy of a shared material (Renderer::material()), under that material's name.
+    bool instance = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -37,8 +37,10 @@ MaterialPtr Renderer::OwnSlot(std::size_t slot) {
     MaterialPtr& m = slots_[slot];
     if (!m) return nullptr;
     if (!owned_[slot]) {
-        auto copy = std::make_shared<Material>(*m);
-        copy->name = m->name + " (Instance)";
+        // Made each time an effect that fades its own look is spawned: from the pool, and under
+        // the same name, so the copy needs no text of its own.
+        auto copy = std::allocate_shared<Material>(PoolAllocator<Material>{}, *m);
+        copy->instance = true;
         m = std::move(copy);
         owned_[slot] = true;
     }
