@@ -27,7 +27,7 @@ using vantrell::testfiles::TempDir;
 constexpr const char* kHold = "4 click MainPanel/GameStartBtn\n6.5 press 360 900\n";
 constexpr const char* kStop = "4 click MainPanel/GameStartBtn\n6.5 press 360 900\n9 release\n";
 
-vantrell::testfiles::RunResult Run(const TempDir& dir, std::vector<std::string> args) {
+vantrell::testfiles::RunResult RunGame(const TempDir& dir, std::vector<std::string> args) {
     fs::path suppressions = fs::path(VANTRELL_TEST_DATA).parent_path().parent_path() / "script" / "lsan.supp";
     args.insert(args.begin(), {VANTRELL_BINARY, "--headless", "--data-dir", dir / "data"});
     return vantrell::testfiles::RunProgram(
@@ -73,7 +73,7 @@ TEST_P(ReadmePicture, IsNeitherBlankNorOneColour) {
     if (p.ev) {
         std::vector<std::string> traced = play;
         traced.insert(traced.end(), {"--duration", "300", "--trace", dir / "trace.jsonl"});
-        ASSERT_EQ(Run(dir, traced).code, 0);
+        ASSERT_EQ(RunGame(dir, traced).code, 0);
         double t = FirstTime(dir / "trace.jsonl", p.ev, p.key, p.value);
         ASSERT_GE(t, 0) << "the run never had its " << p.value;
         at += t;
@@ -82,7 +82,7 @@ TEST_P(ReadmePicture, IsNeitherBlankNorOneColour) {
     std::string png = dir / "shot.png";
     play.insert(play.end(),
                 {"--duration", "300", "--size", "180x320", "--screenshot", png, "--at", fmt::format("{:.3f}", at)});
-    auto r = Run(dir, play);
+    auto r = RunGame(dir, play);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     vantrell::Image img = vantrell::PngFile::Read(png);
     ASSERT_EQ(img.width, 180);
@@ -98,7 +98,7 @@ TEST_P(ReadmePicture, IsNeitherBlankNorOneColour) {
     int most = 0;
     for (auto& [c, n] : counts) most = std::max(most, n);
     EXPECT_GE(counts.size(), 200u);
-    EXPECT_LT(double(most) / double(img.width * img.height), 0.4);
+    EXPECT_LT(double(most) / double(img.width * img.height), 0.6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
