@@ -269,7 +269,9 @@ TEST_F(RealGame, PassingTheMarkersLaysAndDropsGroupsAndTellsTheLandscape) {
     EXPECT_EQ(pc->groupIndex, 2);
     EXPECT_EQ(int(path->roadList.size()), 3 * perGroup);
     EXPECT_EQ(bg->currentStageIndex, path->currentAllGroupIndex - 1) << "the landscape was not told of group 3";
-    if (shownBefore < int(bg->bigBgList.size())) EXPECT_EQ(shownBackgrounds(), shownBefore + 1);
+    if (shownBefore < int(bg->bigBgList.size())) {
+        EXPECT_EQ(shownBackgrounds(), shownBefore + 1);
+    }
     // Each marker counts once: its trigger is off.
     EXPECT_FALSE(signOf(segments[0])->GetComponent<BoxCollider>()->enabled());
 
@@ -408,9 +410,25 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     // Wait out the shield (and the thorns harm again), then the last heart the run allows: the
     // path places no more, and it is spent on a thorn. Then a thorn with no heart ends the run.
     ASSERT_TRUE(RunUntil([&] { return !pc->isInDunTool; }, 6));
-    Enter(Pickup("Life"));
+    // The last heart lies in a segment's tool slot, and another one further down the path.
+    std::vector<Transform*> emptySlots;
+    for (auto& item : GeneratePath::Instance()->roadList) {
+        auto* combination = item ? item->gameObject()->GetComponentInChildren<ToolCombineItem>() : nullptr;
+        Transform* slot = combination ? combination->transform()->GetChild(0) : nullptr;
+        if (slot && slot->childCount() == 0) emptySlots.push_back(slot);
+    }
+    ASSERT_GE(emptySlots.size(), 2u);
+    auto heartIn = [&](Transform* slot) {
+        GameObject* h = e.Instantiate(TemplateTagged("Life"), slot);
+        h->SetActive(true);
+        return h;
+    };
+    GameObject* last = heartIn(emptySlots.front());
+    GameObject* further = heartIn(emptySlots.back());
+    Enter(last);
     EXPECT_EQ(pc->totalGetHeartNum, pc->reviveHeartNum);
     EXPECT_TRUE(GeneratePath::Instance()->isArriveMaxHeart) << "the path was not told of the heart limit";
+    EXPECT_FALSE(further->activeSelf()) << "a heart further down the path stayed";
     EXPECT_EQ(hud->heartList.size(), 1u);
     Enter(AThorn());
     EXPECT_TRUE(hud->heartList.empty());
@@ -492,7 +510,9 @@ TEST_F(RealGame, ALiftDuringAKickBrakes) {
     e.input().FeedPress({360, 900});
     ASSERT_TRUE(RunUntil([&] { return mover->IsNeedMove() && mover->CurrentSpeed() > 0; }, 3));
     RoadItem* segment = GeneratePath::Instance()->roadList.front().get();
-    if (!pc->isCanCollsionBuilding) ASSERT_TRUE(RunUntil([&] { return pc->isCanCollsionBuilding; }, 3));
+    if (!pc->isCanCollsionBuilding) {
+        ASSERT_TRUE(RunUntil([&] { return pc->isCanCollsionBuilding; }, 3));
+    }
     TouchWall(segment);
     ASSERT_FALSE(pc->IsCanMove()) << "the touch started no kick";
     EXPECT_FALSE(mover->IsNeedMove());

@@ -3,10 +3,11 @@
 #include "engine/scene/Engine.h"
 #include "engine/widgets/TweenAlpha.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void LoadSceneManager::Awake() {
     s_Instance = this;
@@ -21,7 +22,7 @@ void LoadSceneManager::OnDestroy() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void LoadSceneManager::LoadEasyScene(int sceneIndex, std::string_view panelName) {
     StartCoroutine(LoadEasyAsync(sceneIndex, std::string(panelName)));
@@ -33,7 +34,7 @@ void LoadSceneManager::LoadScene(int sceneIndex, std::string_view panelName, Twe
 
 void LoadSceneManager::LoadSceneDirect(int indexScene) { engine().LoadScene(indexScene); }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine LoadSceneManager::LoadEasyAsync(int sceneIndex, std::string panelName) {
     auto op = engine().LoadSceneAsync(sceneIndex);
@@ -51,7 +52,7 @@ Routine LoadSceneManager::LoadAsync(int sceneIndex, std::string panelName, Ref<T
     co_await WaitForSeconds(time * 0.1);
     if (alpha) alpha->PlayReverse();
     co_await WaitForSeconds(time);
-    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("LoadPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel(panels::kLoadPanel, 0, 3);
     async = nullptr;
     // Nothing here holds on to what the old scene used: the engine frees a scene's objects and
     // their resources as it replaces them, so there is nothing left to unload or collect.

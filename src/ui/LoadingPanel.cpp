@@ -1,6 +1,7 @@
 #include "ui/LoadingPanel.h"
 
 #include "ui/LoadSceneManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -9,19 +10,19 @@ constexpr double kSplashSeconds = 3.3;
 constexpr int kMainSceneIndex = 1;
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void LoadingPanel::Start() { StartCoroutine(WaitChangeScene()); }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void LoadingPanel::LoadGameMainScene() { StartCoroutine(WaitChangeScene()); }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine LoadingPanel::WaitChangeScene() {
     co_await WaitForSeconds(kSplashSeconds);
-    if (LoadSceneManager* loader = LoadSceneManager::Instance()) loader->LoadEasyScene(kMainSceneIndex, "MainPanel");
+    if (LoadSceneManager* loader = LoadSceneManager::Instance()) loader->LoadEasyScene(kMainSceneIndex, panels::kMainPanel);
 }
 
 }  // namespace vantrell

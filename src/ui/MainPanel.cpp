@@ -11,6 +11,7 @@
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -36,13 +37,13 @@ void SetShown(const RefBase& target, bool shown) {
 }
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void MainPanel::Start() {
     std::string amount = fmt::format("X{}", giftCoinNum);
     if (giftLabel) giftLabel->text = amount;
     if (vedioSuccessCoinLabel) vedioSuccessCoinLabel->text = amount;
-    ShowPanel(engine(), "LoadingPanel", 0, 3);
+    ShowPanel(engine(), panels::kLoadingPanel, 0, 3);
     GameData* data = GameData::Instance();
     if (!data) return;
     data->GameDataChangeEvent.Add(this, &MainPanel::HandGameDataChangeEvent);
@@ -89,25 +90,25 @@ void MainPanel::OnDestroy() {
     if (giftSubscribed_) giftSubscribed_->GiftTimeEvent.Remove(this, &MainPanel::HandleGiftTimeEvent);
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void MainPanel::OnClickGameStartBtn() {
     if (AudioManager* audio = AudioManager::Instance()) audio->ChangeBGM(2, 1);
     SendEvent(StringManager::A_StartGame);
     if (GameData* data = GameData::Instance()) data->SetPlayGameNum(data->PlayGameNum() + 1);
-    ShowPanel(engine(), "InGamePanel", 1, 3);
-    ShowPanel(engine(), "MainPanel", 0, 3);
+    ShowPanel(engine(), panels::kInGamePanel, 1, 3);
+    ShowPanel(engine(), panels::kMainPanel, 0, 3);
     if (GameController* gc = GameController::Instance()) gc->ChangeCiniCamera1();
 }
 
 void MainPanel::OnClickSkinPanelBtn() {
     ClickSound();
-    ShowPanel(engine(), "SkinPanel", 1, 2);
+    ShowPanel(engine(), panels::kSkinPanel, 1, 2);
 }
 
 void MainPanel::OnClickSetPanelBtn() {
     ClickSound();
-    ShowPanel(engine(), "SetPanel", 1, 3);
+    ShowPanel(engine(), panels::kSetPanel, 1, 3);
 }
 
 void MainPanel::OnClickGiftBtn() {
@@ -184,7 +185,7 @@ std::string MainPanel::FormatTimeShow(int num) {
     return num >= 600 ? fmt::format("{}:{:02}", m, s) : fmt::format("{:02}:{:02}", m, s);
 }
 
-// --- private
+// ---------------------------------------------------------------- private
 
 void MainPanel::ShowTip(bool success) {
     if (tipPop) tipPop->SetActive(true);
@@ -197,7 +198,7 @@ void MainPanel::HidePopUps() {
     if (tipPop) tipPop->SetActive(false);
 }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine MainPanel::WaitHideTipPop() {
     co_await WaitForSeconds(kTipSeconds);

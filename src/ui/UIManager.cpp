@@ -7,6 +7,7 @@
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/TweenPosition.h"
 #include "engine/widgets/TweenScale.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -17,7 +18,7 @@ constexpr std::string_view kReturnButtonName = "BtnReturn";
 constexpr double kTweenHideSeconds = 0.3;
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void UIManager::Awake() {
     s_Instance = this;
@@ -26,14 +27,14 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     MakeDictionary();
-    ShowHidePanel(isTest ? "MainPanel" : "LoadingPanel", 1, 3);
+    ShowHidePanel(isTest ? panels::kMainPanel : panels::kLoadingPanel, 1, 3);
 }
 
 void UIManager::OnDestroy() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
-// --- properties
+// ---------------------------------------------------------------- properties
 
 UIManager* UIManager::Instance(Engine& engine) {
     if (s_Instance) return s_Instance;
@@ -45,7 +46,7 @@ UIManager* UIManager::Instance(Engine& engine) {
     return s_Instance;
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void UIManager::ShowHidePanel(std::string_view panelName, int showOrHide, int tweenState) {
     GameObject* panel = nullptr;
@@ -120,7 +121,7 @@ bool UIManager::IsPanel(const GameObject* object) const {
     return false;
 }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine UIManager::WaitTimeHide(Ref<GameObject> panel, bool isBtn) {
     co_await WaitForSeconds(kTweenHideSeconds);
