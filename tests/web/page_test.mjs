@@ -2,6 +2,8 @@
 // viewport with touch: a seeded run with the autoplay through the page, read back from the
 // page's trace; saved progress across a reload; a hidden tab pausing the game; touch as the
 // finger; and a picture of the canvas. Usage: node page_test.mjs [SITE_FOLDER] [SCREENSHOT.png]
+// [HEADLESS_TRACE]: with the trace of `vantrell --headless --autoplay --seed 7`, the page's run
+// must end as the headless one does (the same rules, the same seed, the same fixed frames).
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -11,6 +13,7 @@ import puppeteer from "puppeteer-core";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, "../../build-web/site"));
 const screenshotPath = process.argv[3] || "";
+const headlessTrace = process.argv[4] || "";
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -88,6 +91,12 @@ try {
   check(!!scored, "the distance grows", scored ? `${scored.value} m at ${scored.t} s` : "");
   const death = await waitFor(page, "the run ends", (t) => t.find((e) => e.ev === "death"), 180);
   check(!!death && death.distance > 0, "the run died", death ? `by ${death.cause} at ${death.distance} m` : "");
+  if (headlessTrace) {
+    const expected = events(fs.readFileSync(headlessTrace, "utf8")).find((e) => e.ev === "death");
+    check(!!expected && !!death && expected.distance === death.distance && expected.cause === death.cause &&
+          expected.frame === death.frame, "the page's run ends as the headless one does",
+          expected ? `headless: ${expected.cause} at ${expected.distance} m, frame ${expected.frame}` : "no death headless");
+  }
   const over = await waitFor(page, "the game-over panel opens",
                              (t) => t.find((e) => e.ev === "panel" && e.name === "OverPanel" && e.open), 60);
   check(!!over, "the game-over panel showed", over ? `at ${over.t} s` : "");
@@ -154,7 +163,8 @@ try {
   await new Promise((r) => setTimeout(r, 2000));
   const during = await statusOf(page);
   check(before.paused && during.frames === before.frames && during.time === before.time,
-        "a hidden tab pauses the game", `frames ${before.frames} -> ${during.frames}, paused ${during.paused}`);
+        "a hidden tab pauses the game", `frames ${before.frames} -> ${during.frames}, paused ${during.paused}` +
+        (hidden ? ", hidden by another tab" : ", hidden by the page's visibility event"));
   if (!hidden) {
     await page.evaluate(() => {
       delete document.visibilityState;
