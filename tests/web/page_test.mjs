@@ -77,6 +77,26 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
+// The colours of the canvas's picture, sampled: how many, and the share of the commonest.
+async function pictureOf(page) {
+  return page.evaluate(() => {
+    const gl = document.getElementById("canvas");
+    const c = document.createElement("canvas");
+    c.width = gl.width;
+    c.height = gl.height;
+    const g = c.getContext("2d");
+    g.drawImage(gl, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4 * 7) {
+      const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | (data[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const samples = data.length / 28;
+    return { width: c.width, height: c.height, colours: counts.size, top: Math.max(...counts.values()) / samples };
+  });
+}
+
 const page = await browser.newPage();
 await page.setViewport(phone);
 const pageErrors = [];
@@ -106,22 +126,7 @@ try {
         best ? best.value : "no write");
 
   // The picture on the canvas is a real one: many colours, none covering nearly all of it.
-  const picture = await page.evaluate(() => {
-    const gl = document.getElementById("canvas");
-    const c = document.createElement("canvas");
-    c.width = gl.width;
-    c.height = gl.height;
-    const g = c.getContext("2d");
-    g.drawImage(gl, 0, 0);
-    const data = g.getImageData(0, 0, c.width, c.height).data;
-    const counts = new Map();
-    for (let i = 0; i < data.length; i += 4 * 7) {
-      const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | (data[i + 2] >> 3);
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const samples = data.length / 28;
-    return { width: c.width, height: c.height, colours: counts.size, top: Math.max(...counts.values()) / samples };
-  });
+  const picture = await pictureOf(page);
   check(picture.width === phone.width * phone.deviceScaleFactor && picture.height === phone.height * phone.deviceScaleFactor,
         "the canvas fills the phone's screen at its pixel ratio", `${picture.width}x${picture.height}`);
   check(picture.colours > 50 && picture.top < 0.6, "the canvas shows a real picture",
@@ -162,6 +167,7 @@ try {
   const before = await statusOf(page);
   await new Promise((r) => setTimeout(r, 2000));
   const during = await statusOf(page);
+  check(during.audio === "suspended", "a hidden tab's sound is suspended", during.audio);
   check(before.paused && during.frames === before.frames && during.time === before.time,
         "a hidden tab pauses the game", `frames ${before.frames} -> ${during.frames}, paused ${during.paused}` +
         (hidden ? ", hidden by another tab" : ", hidden by the page's visibility event"));
@@ -178,13 +184,28 @@ try {
     .catch(() => {});
   const back = await statusOf(page);
   const jump = back.time - during.time;
+  check(back.audio === "running", "the sound comes back with the tab", back.audio);
   check(!back.paused && back.frames > during.frames && jump < 1.0, "the game goes on without a time jump",
         `${(back.frames - during.frames)} frames, ${jump.toFixed(3)} s of game time after 2 s hidden`);
   const lines = await traceOf(page);
   check(lines.some((e) => e.ev === "log" && e.text.includes("the tab is hidden")) &&
         lines.some((e) => e.ev === "log" && e.text.includes("shown again")), "the pause and the return are in the trace");
 
-  // 4. A finger on the start button starts a run.
+  // 4. The browser takes the WebGL context away and gives it back: the picture is drawn again.
+  await page.evaluate(() => {
+    const lose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 500);
+  });
+  const restored = await waitFor(page, "the WebGL context comes back",
+                                 (t) => t.find((e) => e.ev === "log" && e.text.includes("WebGL context is back")), 15);
+  const framesBack = (await statusOf(page)).frames;
+  await page.waitForFunction((f) => window.vantrell.status().frames > f + 3, { timeout: 10000 }, framesBack).catch(() => {});
+  const redrawn = await pictureOf(page);
+  check(!!restored && redrawn.colours > 50 && redrawn.top < 0.6, "a lost WebGL context is rebuilt and drawn again",
+        `${redrawn.colours} colours, the commonest on ${(redrawn.top * 100).toFixed(0)}%`);
+
+  // 5. A finger on the start button starts a run.
   const start = await pagePoint(page, 360, 940);
   await page.touchscreen.tap(start.x, start.y);
   const run = await waitFor(page, "a tap on the start button starts a run", (t) => t.find((e) => e.ev === "state" && e.value === 1), 20);
