@@ -112,7 +112,8 @@ TEST(HeadlessRun, TheTerminalShowsWarningsAndErrorsAndTheTraceEveryLine) {
 
 TEST(HeadlessRun, TheSummaryTellsOfTheLastRunAndCountsTheOnesBefore) {
     TempDir dir;
-    // A first run that the magma ends at 13 m, a restart, and a second run still going at 29 m.
+    // A first run that the magma ends at 13 m, a restart, and a second run still going, on the
+    // bare first group, at some 20 m.
     std::string script = dir.Write("two-runs.txt",
                                    "3.5 click MainPanel/GameStartBtn\n"
                                    "5 tap\n"
@@ -120,7 +121,7 @@ TEST(HeadlessRun, TheSummaryTellsOfTheLastRunAndCountsTheOnesBefore) {
                                    "12 release\n"
                                    "46 click OverPanel/RestartBtn\n"
                                    "50 press\n"
-                                   "62 release\n");
+                                   "59 release\n");
     std::string trace = dir / "trace.jsonl";
     Result r = RunVantrell(dir, {"--headless", "--script", script, "--seed", "1", "--duration", "63", "--trace",
                                  trace, "--data-dir", dir / "data"});

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "platform/GameBridge.h"
+#include "TestFiles.h"
 
 using namespace vantrell;
 namespace fs = std::filesystem;
@@ -454,6 +456,9 @@ TEST(BadInput, ScriptLines) {
         {"1 native Vedio\xc3\x28", "s.txt:1: native: \"Vedio\\xc3(\" is not a method name"},
         {"1 native VedioComplete " + kLong, ""},
         {"0 press\n" + std::string(100000, '\n') + "0.5 jump", "s.txt:100002: unknown command \"jump\""},
+        {"1e308 quit", "s.txt:1: time 1e308 is beyond a year of game time (at most 31536000 s)"},
+        {"0 press\n31536000.5 release", "s.txt:2: time 31536000.5 is beyond a year of game time"},
+        {"31536000 quit", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.text.substr(0, 40)));
@@ -490,6 +495,8 @@ TEST(BadInput, CommandLineFlags) {
         {{"--\xff"}, "unknown option \"--\\xff\" (see --help)"},
         {{"--native", "script\n"}, "--native: \"script\\x0a\" is neither script nor sim"},
         {{std::string(100000, '-')}, "unknown option \"------"},
+        {{"--duration", "1e308"}, "--duration: 1e308 is beyond a year of game time (at most 31536000 s)"},
+        {{"--screenshot", "a.png", "--at", "31536001"}, "--at: 31536001 is beyond a year of game time"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.args));
@@ -498,6 +505,73 @@ TEST(BadInput, CommandLineFlags) {
         EXPECT_TRUE(line.error().starts_with(row.error)) << line.error().substr(0, 200);
         EXPECT_TRUE(IsClear(line.error()));
     }
-    // The shortest frame still allowed runs.
+    // The shortest frame and the latest time still allowed run.
     EXPECT_TRUE(CommandLine::Parse(std::vector<std::string>{"--fixed-dt", "0.0001"}).ok());
+    EXPECT_TRUE(CommandLine::Parse(std::vector<std::string>{"--duration", "31536000"}).ok());
+}
+
+// Output paths and runs of the program that would destroy what it reads or never end: an output
+// that is the store (by any spelling or link), a companion of it, the script or the other output
+// is refused with 2 before anything is written; a picture that cannot be written in full is a
+// failure; a window with no display is one line and 1. The store and the script stay byte for byte.
+TEST(BadInput, OutputPathsAndWindowsWithNowhereToGo) {
+    vantrell::testfiles::TempDir dir;
+    const fs::path data = dir.Path() / "data";
+    const fs::path store = data / "prefs.sqlite";
+    {
+        auto s = OpenPreferenceStore(store.string());
+        StoreProgress(*s);
+    }
+    const std::string script = dir.Write("s.txt", "0.5 quit\n");
+    fs::create_symlink(store, dir.Path() / "link.sqlite");
+    fs::create_hard_link(store, dir.Path() / "hard.sqlite");
+    const std::string storeBytes = vantrell::testfiles::ReadFile(store), scriptBytes = vantrell::testfiles::ReadFile(script);
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        const char* error;  // the start of the only line on stderr; "" for none
+        std::vector<std::string> env = {};
+    };
+    const std::string spelt = (dir.Path() / "data" / ".." / "data" / "." / "prefs.sqlite").string();
+    const Row rows[] = {
+        {"trace onto the store", {"--trace", store.string()}, 2, "vantrell: --trace "},
+        {"trace onto the store spelt otherwise", {"--trace", spelt}, 2, "vantrell: --trace "},
+        {"trace onto a link to the store", {"--trace", dir / "link.sqlite"}, 2, "vantrell: --trace "},
+        {"trace onto a hard link of the store", {"--trace", dir / "hard.sqlite"}, 2, "vantrell: --trace "},
+        {"picture onto the store's log", {"--screenshot", store.string() + "-wal", "--at", "0.2"}, 2,
+         "vantrell: --screenshot "},
+        {"trace onto the script", {"--script", script, "--trace", dir / "./s.txt"}, 2, "vantrell: --trace "},
+        {"trace and picture in one file", {"--trace", dir / "x", "--screenshot", dir / "x", "--at", "0.2"}, 2,
+         "vantrell: --trace and --screenshot name the same file"},
+        {"picture onto a full disk", {"--screenshot", "/dev/full", "--at", "0.2"}, 1, "[error] Screenshot: cannot write"},
+        {"picture written whole", {"--screenshot", dir / "ok.png", "--at", "0.2"}, 0, ""},
+        {"window with no display", {"--duration", "0.2"}, 1, "vantrell: no window could be opened: ",
+         {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER="}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args{VANTRELL_BINARY, "--data-dir", data.string()};
+        if (row.name != std::string("window with no display")) args.push_back("--headless");
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        auto r = vantrell::testfiles::RunProgram(dir, args, row.env);
+        EXPECT_EQ(r.code, row.code) << r.err;
+        if (*row.error) {
+            EXPECT_TRUE(r.err.starts_with(row.error)) << r.err;
+            if (row.code == 2 || row.env.size()) {
+                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+            }
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        if (!r.err.empty()) {
+            EXPECT_TRUE(IsClear(r.err.substr(0, r.err.find('\n'))));
+        }
+        EXPECT_EQ(vantrell::testfiles::ReadFile(store), storeBytes);
+        EXPECT_EQ(vantrell::testfiles::ReadFile(script), scriptBytes);
+        for (auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(fs::file_size(dir.Path() / "ok.png"), 1000u);
+    EXPECT_FALSE(fs::exists(dir.Path() / "x"));
 }

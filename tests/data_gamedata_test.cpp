@@ -187,7 +187,10 @@ TEST_F(GameDataTest, ReadsEveryStoredKeyAtCreation) {
         {"switch not a boolean keeps the others", {progress, {"Music", "False/yes/False"}},
          {0, 50, 0, 0, false, true, false, 0}, "the sound switch is not True or False, it is on", {}},
         {"one switch is not never written", {progress, {"Music", "False"}}, fresh, "\"Music\" holds \"False\"", {}},
-        {"first-run flag as text", {progress, {"FirstGame", "1"}}, fresh, "\"FirstGame\" holds \"1\"", {}},
+        {"first-run flag stored as text reads as its number", {progress, {"FirstGame", "1"}},
+         {0, 50, 0, 0, true, true, true, 1}, "", {}},
+        {"first-run flag as text that is no number", {progress, {"FirstGame", "yes"}}, fresh,
+         "\"FirstGame\" holds \"yes\"", {}},
         {"first-run flag out of range", {progress, {"FirstGame", {}, 7}}, fresh,
          "\"FirstGame\" holds \"7\": it is neither 0 nor 1", {}},
     };

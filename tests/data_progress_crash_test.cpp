@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -151,6 +152,25 @@ constexpr int kOpened = -1;
         if (write(reportFd, &w, sizeof w) != sizeof w) _exit(4);
     }
     _exit(0);
+}
+
+// Runs SQL on the file at `path` as another program would, with the table's rules switched off
+// so that rows the game could never write go in.
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, ("PRAGMA ignore_check_constraints=ON;" + sql).c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
 }
 
 }  // namespace
@@ -336,4 +356,135 @@ TEST(ProgressCrash, TheProgramStartsOnAGarbageStoreFile) {
     EXPECT_EQ(second.find("\"level\":\"error\""), std::string::npos) << second;
     EXPECT_EQ(second.find("GameMainData"), std::string::npos) << "the progress was not kept: " << second;
     EXPECT_EQ(IntegrityCheck((data / "prefs.sqlite").string()), "ok");
+}
+
+// Files at the store's path that are valid databases but not the game's store, and stores with
+// rows the game could never have written. A file that is not ours is left byte for byte, set
+// aside by name with one line, and a fresh store starts; a bad row is skipped with a line naming
+// its key, and every other key stays.
+TEST(ProgressCrash, AFileThatIsNotOursIsLeftByteForByteAndABadRowOnlyCostsItsKey) {
+    const std::string ours =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL CHECK(key <> ''), kind INTEGER NOT NULL CHECK(kind IN "
+        "(0, 1)), value NOT NULL);"
+        "INSERT INTO prefs VALUES('GameMainData', 0, '321/654');";
+    struct Row {
+        const char* name;
+        std::string sql;  // run on an empty file; "" leaves a zero-byte file
+        bool foreign;
+        const char* line;  // a fragment of the one line it gives
+        int score, coins;  // what the game reads at launch
+    };
+    const Row rows[] = {
+        {"another application's database",
+         "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('shopping');", true,
+         "holds the table \"notes\"", 0, 50},
+        {"a prefs table without its primary key",
+         "CREATE TABLE prefs(key TEXT, kind INTEGER, value); INSERT INTO prefs VALUES('GameMainData', 0, '5/6');",
+         true, "not laid out as the game's", 0, 50},
+        {"a prefs table of other columns", "CREATE TABLE prefs(name TEXT PRIMARY KEY, data BLOB);", true,
+         "not laid out as the game's", 0, 50},
+        {"our table beside another one", ours + "CREATE TABLE extra(x);", true, "holds the table \"extra\"", 0, 50},
+        {"our table with a trigger", ours + "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN SELECT 1; END;", true,
+         "holds the trigger \"t\"", 0, 50},
+        {"a row of an unknown kind", ours + "INSERT INTO prefs VALUES('Skin_SelectedID', 5, '2/3');", false,
+         "\"Skin_SelectedID\" is not one the game writes (unknown kind)", 321, 654},
+        {"a row that is not even an integer kind", ours + "INSERT INTO prefs VALUES('Music', 'x', 'True/True/True');",
+         false, "\"Music\" is not one the game writes", 321, 654},
+        {"a zero-byte file", "", false, "is an empty file (0 bytes)", 0, 50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir(TempDir::Where::MemoryIfAvailable);
+        const std::string path = dir / "prefs.sqlite";
+        if (row.sql.empty()) std::ofstream(path, std::ios::binary).flush();
+        else RunSql(path, row.sql);
+        const std::string before = ReadFile(path);
+
+        LogCapture log;
+        {
+            Launch game(path);
+            ASSERT_TRUE(game.engine.store().IsPersistent());
+            EXPECT_EQ(game.data->Score(), row.score);
+            EXPECT_EQ(game.data->CoinAllNum(), row.coins);
+            int said = 0;
+            for (const LogLine& line : log.Lines()) said += line.text.find(row.line) != std::string::npos;
+            EXPECT_EQ(said, 1) << "the line naming what was found";
+            game.data->SetCoinAllNum(777);
+        }
+        std::vector<fs::path> aside = FilesStartingWith(dir.Path(), "prefs.sqlite.not-ours-");
+        if (row.foreign) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadFile(aside[0]), before) << "the other program's file was changed";
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "moved it unchanged to"));
+        } else {
+            EXPECT_TRUE(aside.empty());
+        }
+        EXPECT_TRUE(FilesStartingWith(dir.Path(), "prefs.sqlite.corrupt-").empty());
+        // What the game saves from then on is kept, and the next launch finds nothing to say.
+        log.Clear();
+        Launch next(path);
+        EXPECT_EQ(next.data->CoinAllNum(), 777);
+        EXPECT_EQ(next.data->Score(), row.score);
+        // A bad row stays until the game writes its key; everything else is as the game writes it.
+        if (row.foreign || row.sql.empty()) {
+            EXPECT_EQ(IntegrityCheck(path), "ok");
+        }
+    }
+}
+
+// Two copies of the game on one data folder: the second writes nothing, says which folder is
+// taken in one line and exits with 1. A holder killed with SIGKILL leaves the folder free.
+TEST(ProgressCrash, ASecondProcessOnTheFolderIsTurnedAwayAndAKilledOneLeavesItFree) {
+    TempDir dir(TempDir::Where::MemoryIfAvailable);
+    const fs::path data = dir.Path() / "data";
+    const std::string path = (data / "prefs.sqlite").string();
+    {
+        Launch game(path);
+        game.data->SetScore(1869);
+        game.data->SetCoinAllNum(1869);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // The first copy: holds the folder for as long as it lives.
+        close(fds[0]);
+        Log::SetEchoToStderr(false);
+        std::string inUse;
+        auto store = OpenPreferenceStore(path, &inUse);
+        char ok = store ? 1 : 0;
+        if (write(fds[1], &ok, 1) != 1) _exit(4);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char opened = 0;
+    ASSERT_EQ(read(fds[0], &opened, 1), 1);
+    close(fds[0]);
+    ASSERT_EQ(opened, 1);
+    const std::string before = ReadFile(path);
+
+    auto run = [&] {
+        return vantrell::testfiles::RunProgram(dir, {VANTRELL_BINARY, "--headless", "--autoplay", "--seed", "2",
+                                                     "--duration", "20", "--data-dir", data.string()});
+    };
+    auto second = run();
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.err, fmt::format("vantrell: the data folder {} is in use by another copy of the game (process "
+                                      "{}); only one may play on it at a time\n",
+                                      data.string(), holder));
+    EXPECT_EQ(ReadFile(path), before) << "the second copy wrote the folder";
+    // In the same process too: the lock belongs to the folder, not to a process's first opening.
+    std::string inUse;
+    EXPECT_EQ(OpenPreferenceStore(path, &inUse), nullptr);
+    EXPECT_NE(inUse.find(data.string()), std::string::npos);
+
+    kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    auto after = run();
+    EXPECT_EQ(after.code, 0) << after.err;
+    Launch game(path);
+    EXPECT_GE(game.data->Score(), 1869) << "the progress of the first copy was lost";
+    EXPECT_GE(game.data->CoinAllNum(), 1869) << "the progress of the first copy was lost";
 }

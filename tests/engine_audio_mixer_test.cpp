@@ -1,16 +1,24 @@
-// The device backend on SDL's dummy audio driver: a real mixer whose output goes nowhere.
+// The device backend on SDL's dummy audio driver: a real mixer whose output goes nowhere, read
+// back as the device is handed it; and the game's own sounds heard through it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "backends/sdl/MixerAudioBackend.h"
+#include "data/GameData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "backends/sdl/MixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "platform/AudioManager.h"
+#include "scenes/AudioClips.h"
+#include "scenes/AudioPlayerObject.h"
 
 using namespace vantrell;
 
@@ -42,7 +50,42 @@ protected:
     MixerAudioBackend* mixer_ = nullptr;
 };
 
+AudioClipPtr Sine(const char* name, float seconds, float hz, float amplitude) {
+    int rate = 22050;
+    std::vector<float> s(std::size_t(float(rate) * seconds));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(6.2831853f * hz * float(i) / float(rate));
+    return AudioClip::FromSamples(name, std::move(s), rate);
+}
+
 }  // namespace
+
+TEST_F(MixerAudio, ASumFarPastFullScaleIsTurnedDownSmoothlyNotCut) {
+    // Four loud tones at full volume add up to about three times full scale.
+    for (float hz : {220.0f, 330.0f, 440.0f, 550.0f}) {
+        auto* s = Source("Tone", Sine("tone", 2.0f, hz, 0.9f));
+        s->SetLoop(true);
+        s->Play();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // past the limiter's first bite
+    mixer_->StartCapture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<float> out = mixer_->StopCapture();
+    ASSERT_GT(out.size(), 4000u);
+    float peak = 0;
+    std::size_t flat = 0;
+    double sum = 0;
+    for (float v : out) {
+        peak = std::max(peak, std::fabs(v));
+        flat += std::fabs(v) >= MixerAudioBackend::kCeiling - 1e-3f;
+        sum += double(v) * double(v);
+    }
+    EXPECT_LE(peak, MixerAudioBackend::kCeiling + 1e-6f);
+    EXPECT_GT(peak, 0.5f);
+    // Cutting at the ceiling holds a fifth of these samples there; the limiter only touches it
+    // with the top of each loudest swell.
+    EXPECT_LT(flat, out.size() / 10) << flat << " of " << out.size();
+    EXPECT_GT(std::sqrt(sum / double(out.size())), 0.2);
+}
 
 TEST_F(MixerAudio, SourcesPlayPauseResumeAndStopOnTheirChannels) {
     auto* music = Source("Music", Tone("music", 2.0f, 2));
@@ -119,4 +162,122 @@ TEST(MixerAudioOpen, NoDeviceFallsBackWithOneWarning) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "playing silence"));
     if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
+}
+
+namespace {
+
+// The launch scene's audio player with its own clips and levels, heard through the mixer on
+// SDL's dummy device: the real mixing path, with what the device is handed read back.
+struct HeardRig {
+    Engine e;
+    MixerAudioBackend* mixer = nullptr;
+    AudioManager* audio = nullptr;
+
+    HeardRig() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        auto device = MixerAudioBackend::Open(AudioClips::kFrequency, 1);
+        if (!device) return;
+        mixer = device.get();
+        e.audio().SetBackend(std::move(device));
+        GameData* data = e.CreateObject("GameData")->AddComponent<GameData>();
+        data->isTest = true;
+        data->isCanPlayBgm = true;
+        data->isCanPlaySounEffect = true;
+        audio = BuildAudioPlayer(e.CreateObject("AudioManager"));
+        e.Step(0.02f);
+    }
+    ~HeardRig() { e.audio().SetBackend(nullptr); }
+
+    // What the device is handed over `seconds` of real time while `during` runs now and then.
+    std::vector<float> Listen(double seconds, const std::function<void(double)>& during = {}) {
+        mixer->StartCapture();
+        auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (t >= seconds) break;
+            if (during) during(t);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return mixer->StopCapture();
+    }
+    void Silence() {
+        for (AudioSource* s : audio->gameObject()->GetComponents<AudioSource>()) s->Stop();
+        Listen(0.1);  // what was mixed before the stop has gone out
+    }
+};
+
+double Rms(const std::vector<float>& s, std::size_t from = 0, std::size_t count = SIZE_MAX) {
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = from; i < s.size() && n < count; ++i, ++n) sum += double(s[i]) * double(s[i]);
+    return n ? std::sqrt(sum / double(n)) : 0;
+}
+
+double Decibels(double ratio) { return 20 * std::log10(std::max(ratio, 1e-9)); }
+
+}  // namespace
+
+TEST(AudioMix, NothingReachesFullScaleAndEffectsSitNearTheMusic) {
+    HeardRig r;
+    ASSERT_NE(r.mixer, nullptr);
+    ASSERT_EQ(r.mixer->outputChannels(), 1);
+    const double rate = r.mixer->outputFrequency();
+
+    // The run's music at the game's own levels.
+    r.audio->ChangeBGM(2, 1);
+    std::vector<float> music = r.Listen(1.2);
+    const double musicRms = Rms(music, std::size_t(rate * 0.2));
+    ASSERT_GT(musicRms, 0.02) << "the music is not heard";
+    r.Silence();
+
+    // Each effect alone, over its own length from where it is first heard.
+    struct Case {
+        SoundEffects fx;
+        AudioClipPtr clip;
+        double least, most;  // dB against the music
+    };
+    for (Case c : {Case{SoundEffects::Get_Coin, r.audio->get_coin, -6, 6}, Case{SoundEffects::Gold2, r.audio->gold2, -6, 6},
+                   Case{SoundEffects::GetTool, r.audio->get_tool, -6, 6}, Case{SoundEffects::ClickBtn, r.audio->clickBtn, -6, 6},
+                   Case{SoundEffects::HeartRevive, r.audio->heartRevive, -6, 6}, Case{SoundEffects::Death, r.audio->death, -6, 6},
+                   // The kick comes every second: it sits under the rest, but is heard.
+                   Case{SoundEffects::Jump, r.audio->jump, -16, 0}}) {
+        SCOPED_TRACE(c.clip->name);
+        r.audio->PlaySoundEffect(c.fx);
+        std::vector<float> heard = r.Listen(c.clip->length() + 0.15);
+        std::size_t onset = 0;
+        while (onset < heard.size() && std::fabs(heard[onset]) < 1e-4f) ++onset;
+        ASSERT_LT(onset, heard.size()) << "not heard";
+        double level = Decibels(Rms(heard, onset, std::size_t(rate * c.clip->length())) / musicRms);
+        EXPECT_GE(level, c.least);
+        EXPECT_LE(level, c.most);
+        r.Silence();
+    }
+
+    // A busy stretch with both sliders at the top: the run's music, the wind and the magma under
+    // a streak of coins with blocks, tools and a death among them, every channel busy at once.
+    r.audio->ChangeMusicVolum(1);
+    r.audio->ChangeSoundVolum(1);
+    r.audio->ChangeBGM(2, 1);
+    r.audio->PlaySpecialBGM(SoundEffects::Wind_Up, 1);
+    r.audio->PlaySpecialBGM(SoundEffects::Magma, 1);
+    const SoundEffects streak[] = {SoundEffects::Get_Coin, SoundEffects::Gold2, SoundEffects::Get_Coin,
+                                   SoundEffects::HeartRevive, SoundEffects::Get_Coin, SoundEffects::GetTool,
+                                   SoundEffects::Death, SoundEffects::Jump};
+    int next = 0;
+    std::vector<float> busy = r.Listen(2.0, [&](double t) {
+        while (next * 0.06 <= t) r.audio->PlaySoundEffect(streak[next++ % 8]);
+    });
+    ASSERT_GT(busy.size(), std::size_t(rate));
+    float peak = 0;
+    int atFullScale = 0, atCeiling = 0;
+    for (float v : busy) {
+        peak = std::max(peak, std::fabs(v));
+        atFullScale += std::fabs(v) >= 1.0f;
+        atCeiling += std::fabs(v) >= MixerAudioBackend::kCeiling - 1e-3f;
+    }
+    EXPECT_EQ(atFullScale, 0);
+    EXPECT_LE(peak, MixerAudioBackend::kCeiling + 1e-6f);
+    // Loud stretches are turned down, not cut flat at the ceiling.
+    EXPECT_LT(atCeiling, int(busy.size() / 1000)) << peak;
+    EXPECT_GT(Rms(busy), musicRms);  // turned down where it must be, not to nothing
 }

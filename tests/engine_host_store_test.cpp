@@ -73,20 +73,29 @@ protected:
     std::unique_ptr<PreferenceStore> store = GetParam().open(dir);
 };
 
-TEST_P(StoreTest, KindsDoNotMixAndAWriteReplacesTheKind) {
+// A value of the other kind is still the player's: it reads as its text, and as a number when
+// its text is one.
+TEST_P(StoreTest, TheOtherKindReadsAsItsTextAndAWriteReplacesTheKind) {
     ASSERT_TRUE(store->SetString("text", "7"));
     ASSERT_TRUE(store->SetInt("number", 7));
+    ASSERT_TRUE(store->SetString("words", "0/50"));
     EXPECT_EQ(store->GetString("text"), "7");
-    EXPECT_EQ(store->GetInt("text"), std::nullopt);
+    EXPECT_EQ(store->GetInt("text"), 7);
     EXPECT_EQ(store->GetInt("number"), 7);
-    EXPECT_EQ(store->GetString("number"), std::nullopt);
+    EXPECT_EQ(store->GetString("number"), "7");
+    EXPECT_EQ(store->GetString("words"), "0/50");
+    EXPECT_EQ(store->GetInt("words"), std::nullopt);
+    for (const char* notAWholeNumber : {"", " 7", "7 ", "+7", "7.0", "2147483648", "0x10"}) {
+        ASSERT_TRUE(store->SetString("odd", notAWholeNumber));
+        EXPECT_EQ(store->GetInt("odd"), std::nullopt) << notAWholeNumber;
+    }
     EXPECT_FALSE(store->HasKey("missing"));
     EXPECT_EQ(store->GetString("missing"), std::nullopt);
     EXPECT_EQ(store->GetInt("missing"), std::nullopt);
 
     ASSERT_TRUE(store->SetInt("text", -3));
     EXPECT_EQ(store->GetInt("text"), -3);
-    EXPECT_EQ(store->GetString("text"), std::nullopt);
+    EXPECT_EQ(store->GetString("text"), "-3");
 }
 
 TEST_P(StoreTest, BatchIsAllOrNone) {
@@ -230,6 +239,27 @@ TEST(FileStoreTest, NoFileAtAllFallsBackToMemory) {
         EXPECT_TRUE(store->SetInt("FirstGame", 1));
         EXPECT_EQ(store->GetInt("FirstGame"), 1);
     }
+
+    // A path longer than SQLite takes: said with the limit, and no folder is left for it. One
+    // byte shorter opens.
+    auto deep = [&](std::size_t bytes) {
+        fs::path p = dir.Path() / "deep";
+        while (p.string().size() + 101 + std::string("/prefs.db").size() < bytes) p /= std::string(100, 'd');
+        p /= std::string(bytes - p.string().size() - 1 - std::string("/prefs.db").size(), 'e');
+        return (p / "prefs.db").string();
+    };
+    {
+        LogCapture log;
+        const std::string tooLong = deep(505);
+        ASSERT_EQ(tooLong.size(), 505u);
+        auto store = OpenPreferenceStore(tooLong);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is 505 bytes long, and a store path may be at most 504"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "deep"));
+    }
+    const std::string longest = deep(504);
+    ASSERT_EQ(longest.size(), 504u);
+    EXPECT_TRUE(OpenPreferenceStore(longest)->IsPersistent());
 }
 
 TEST(FileStoreTest, WriteBlockedByAnotherConnectionFailsAndIsReported) {

@@ -310,7 +310,7 @@ TEST_F(GlesRender, WidgetsDrawOverTheWorldWithFillsAndText) {
     EXPECT_EQ(Share(img, 0.24f, 0.25f, 0.48f, 0.28f, Reddish), 0);
 }
 
-TEST(GlesLetterbox, WideDrawableGetsBarsAtTheSides) {
+TEST(GlesLetterbox, WideDrawableFillsItsSidesWithThePictureBlurred) {
     GlesContextOptions o;
     o.width = 400;
     o.height = 300;
@@ -327,11 +327,79 @@ TEST(GlesLetterbox, WideDrawableGetsBarsAtTheSides) {
     cam->backgroundColor = {0, 0.8f, 0, 1};
     engine.render().Render();
     Image img = b->ReadPixels();
-    // 300 high fits 168.75 wide, centred: bars from 0 to 115 and from 285 to 400.
+    // 300 high fits 168.75 wide, centred: bars from 0 to 115 and from 285 to 400, which show
+    // the picture blurred and dimmed behind it rather than black.
     EXPECT_EQ(b->letterbox().viewport().width, 169);
-    EXPECT_EQ(Share(img, 0, 0, 0.27f, 1, Black), 1.0);
-    EXPECT_EQ(Share(img, 0.73f, 0, 1, 1, Black), 1.0);
     EXPECT_EQ(Share(img, 0.30f, 0, 0.70f, 1, Greenish), 1.0);
+    for (float x0 : {0.0f, 0.73f}) {
+        EXPECT_EQ(Share(img, x0, 0, x0 + 0.27f, 1, Black), 0.0);
+        EXPECT_EQ(Share(img, x0, 0, x0 + 0.27f, 1, [](Rgb c) {
+                      return c.g > 80 && c.g < 160 && c.r < 20 && c.b < 20;  // green at about half
+                  }),
+                  1.0);
+    }
+}
+
+TEST(GlesLetterbox, TallDrawableShowsMoreAboveAndBelowWithTheSameWidth) {
+    GlesContextOptions o;
+    o.width = 180;
+    o.height = 390;  // 19.5:9
+    o.offscreen = true;
+    o.vsync = false;
+    auto context = GlesContext::Create(o);
+    ASSERT_NE(context, nullptr);
+    Engine engine;
+    auto backend = GlesRenderBackend::Create(*context);
+    ASSERT_NE(backend, nullptr);
+    GlesRenderBackend* b = backend.get();
+    engine.render().SetBackend(std::move(backend));
+    auto* camObj = engine.CreateObject("Main Camera");
+    camObj->transform()->SetPosition({0, 0, -10});
+    camObj->AddComponent<Camera>()->backgroundColor = kBackground;
+    auto box = [&](const char* name, Vector3 at, Vector3 size, Color c) {
+        auto* m = engine.CreateObject(name)->AddComponent<MeshRenderer>();
+        m->gameObject()->transform()->SetPosition(at);
+        m->size = size;
+        m->SetSharedMaterial(Material::Create(name, c));
+    };
+    // At 10 units the portrait view is 6.5 wide and 11.5 high. The red box fills its left
+    // quarter; the green one lies just above its top, seen only on a taller screen.
+    box("Red", {-2.4375f, 0, 0}, {1.625f, 1, 0.1f}, {0.9f, 0.1f, 0.1f, 1});
+    box("Green", {0, 6.3f, 0}, {1, 0.6f, 0.1f}, {0.1f, 0.9f, 0.1f, 1});
+    // A shade stretched over the screen, and a mark kept to its top edge.
+    GameObject* rootObj = engine.CreateObject("UI Root");
+    rootObj->AddComponent<UIRoot>();
+    GameObject* panelObj = engine.CreateObject("Panel", rootObj->transform());
+    panelObj->AddComponent<Panel>();
+    auto* shade = engine.CreateObject("Shade", panelObj->transform())->AddComponent<UISprite>();
+    shade->SetDimensions(720, 1280);
+    shade->color = {1, 1, 1, 0.2f};
+    shade->anchor = WidgetAnchor::Stretch;
+    GameObject* markObj = engine.CreateObject("Mark", panelObj->transform());
+    markObj->transform()->SetLocalPosition({0, 600, 0});
+    auto* mark = markObj->AddComponent<UISprite>();
+    mark->SetDimensions(720, 40);
+    mark->color = {1, 1, 1, 1};
+    mark->depth = 1;
+    mark->anchor = WidgetAnchor::Top;
+
+    engine.render().Render();
+    Image img = b->ReadPixels();
+    EXPECT_EQ(b->letterbox().viewport().height, 390);
+    EXPECT_FLOAT_EQ(b->letterbox().visibleHeight(), 1560);
+    // No bars: the scene reaches the top and bottom rows, and the shade over it as well.
+    auto shaded = [](Rgb c) { return c.r > 45 && c.r < 80 && c.g > 45 && c.g < 80; };
+    EXPECT_EQ(Share(img, 0, 0.97f, 1, 1, shaded), 1.0);
+    EXPECT_EQ(Share(img, 0, 0.04f, 0.4f, 0.05f, shaded), 1.0);
+    // The same width as on a 9:16 screen: the red box still fills the left quarter.
+    EXPECT_GT(Share(img, 0.02f, 0.49f, 0.23f, 0.51f, Reddish), 0.95);
+    EXPECT_EQ(Share(img, 0.27f, 0.49f, 0.5f, 0.51f, Reddish), 0.0);
+    // More above: the green box shows near the top.
+    EXPECT_GT(Share(img, 0.45f, 0.02f, 0.55f, 0.12f, Greenish), 0.3);
+    // The mark keeps to the top edge, 20 to 60 canvas pixels below it (rows 5 to 15 of 390),
+    // rather than 140 further down on the canvas's own frame (rows 40 to 50).
+    EXPECT_GT(Share(img, 0.1f, 0.015f, 0.9f, 0.035f, Bright), 0.95);
+    EXPECT_EQ(Share(img, 0.1f, 0.105f, 0.9f, 0.125f, Bright), 0.0);
 }
 
 TEST(Letterbox, MapsWindowPixelsToTheCanvas) {
@@ -344,9 +412,14 @@ TEST(Letterbox, MapsWindowPixelsToTheCanvas) {
     c = lb.ToCanvas({540, 640});
     EXPECT_FLOAT_EQ(c.x, 360);
     EXPECT_FLOAT_EQ(c.y, 640);
-    Letterbox half(360, 1000);  // taller: bars above and below, half scale
+    Letterbox half(360, 1000);  // taller: the picture goes on above and below, half scale
     EXPECT_FLOAT_EQ(half.scale(), 0.5f);
-    EXPECT_EQ(half.viewport().y, 180);
+    EXPECT_EQ(half.frame().y, 180);
+    EXPECT_EQ(half.viewport().y, 0);
+    EXPECT_EQ(half.viewport().height, 1000);
+    EXPECT_FLOAT_EQ(half.visibleHeight(), 2000);
+    EXPECT_FALSE(half.hasSideBars());
+    EXPECT_TRUE(lb.hasSideBars());
     c = half.ToCanvas({0, 180});
     EXPECT_FLOAT_EQ(c.y, 0);
     c = half.ToCanvas({360, 820});

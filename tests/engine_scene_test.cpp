@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -200,6 +201,31 @@ TEST(SceneLoading, ReloadKeepsSurvivorsAndRebuildsTheRest) {
     EXPECT_EQ(e.Find("keeper"), keeper);
     EXPECT_EQ(phases, (std::vector<std::string>{"0load-start", "0loaded", "1load-start", "1loaded",
                                                 "1load-start", "1loaded"}));
+}
+
+// A load asked for while another is under way: each request's operation completes. One for the
+// scene already on its way joins that load; another scene is loaded after it.
+TEST(SceneLoading, ASecondRequestNeverLeavesTheFirstWaiting) {
+    Engine e;
+    std::map<int, int> builds;
+    std::vector<std::string> phases;
+    e.sceneEvent.Add(&phases, [&](int index, std::string_view phase) {
+        phases.push_back(std::to_string(index) + std::string(phase));
+    });
+    for (int i : {0, 1, 2}) e.RegisterScene(i, [&builds, i](Engine&) { ++builds[i]; });
+    e.LoadSceneNow(0);
+    auto first = e.LoadSceneAsync(1);
+    e.Step(kDt);
+    auto joined = e.LoadSceneAsync(1);
+    auto other = e.LoadSceneAsync(2);
+    for (int frame = 0; frame < 100 && !other->isDone; ++frame) e.Step(kDt);
+    EXPECT_TRUE(first->isDone);
+    EXPECT_TRUE(joined->isDone);
+    EXPECT_TRUE(other->isDone);
+    EXPECT_EQ(builds, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(e.activeSceneIndex(), 2);
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"0load-start", "0loaded", "1load-start", "2load-start", "1loaded", "2loaded"}));
 }
 
 TEST(SceneInstantiate, ClonesTreeAndPointsInnerReferencesAtTheClone) {

@@ -296,7 +296,7 @@ TEST_F(WidgetsFixture, CanvasFitsTheScreenAndPathsFindWidgetsToClick) {
         {{720, 1280}, 1, {0, 0}, {0, 0}},
         {{1080, 1920}, 1.5f, {540, 960}, {360, 640}},
         {{1440, 1280}, 1, {360, 0}, {0, 0}},    // wide screen: bars left and right
-        {{720, 1920}, 1, {720, 320}, {720, 0}},  // tall screen: bars above and below
+        {{720, 1920}, 1, {720, 320}, {720, 0}},  // tall screen: the canvas goes on above and below
     };
     for (auto& r : rows) {
         root->SetScreenSize(r.screen.x, r.screen.y);
@@ -321,4 +321,44 @@ TEST_F(WidgetsFixture, CanvasFitsTheScreenAndPathsFindWidgetsToClick) {
     e.Step(kDt);
     e.Step(kDt);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetsFixture, OnATallScreenAnchoredWidgetsKeepToItsEdgesAndArePressedThere) {
+    GameObject* panel = Make<Panel>("Panel", nullptr, {0, 0})->gameObject();
+    UISprite* shade = Make<UISprite>("Shade", panel, {0, 0}, {720, 1280});
+    shade->raycastTarget = true;
+    shade->anchor = WidgetAnchor::Stretch;
+    GameObject* top = MakeButton("Top", panel, {0, 600}, {100, 60}, 1);
+    top->GetComponent<Widget>()->anchor = WidgetAnchor::Top;
+    // Anchored through its parent: a group at the bottom carries its button along.
+    Widget* group = Make("Group", panel, {0, -600}, {0, 0});
+    group->anchor = WidgetAnchor::Bottom;
+    GameObject* bottom = MakeButton("Bottom", group->gameObject(), {100, 0}, {100, 60}, 1);
+    GameObject* middle = MakeButton("Middle", panel, {0, 0}, {100, 60}, 1);
+
+    struct Row {
+        Vector2 screen;
+        float topY, bottomY;  // canvas pixels (y down) of the buttons' centres
+    } rows[] = {
+        {{720, 1280}, 40, 1240},
+        {{1440, 1280}, 40, 1240},   // wider: nothing moves
+        {{540, 1170}, -100, 1380},  // 19.5:9: 280 more canvas pixels, half above, half below
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.screen.x);
+        root->SetScreenSize(r.screen.x, r.screen.y);
+        EXPECT_EQ(top->GetComponent<Widget>()->ScreenCenter(), Vector2(360, r.topY));
+        EXPECT_EQ(bottom->GetComponent<Widget>()->ScreenCenter(), Vector2(460, r.bottomY));
+        EXPECT_EQ(middle->GetComponent<Widget>()->ScreenCenter(), Vector2(360, 640));
+        EXPECT_EQ(HitName({360, r.topY}), "Top");
+        EXPECT_EQ(HitName({460, r.bottomY}), "Bottom");
+        // The shade covers the screen from edge to edge, and nothing beyond.
+        float edge = (1280 + root->extraHeight()) / 2;
+        EXPECT_EQ(HitName({10, 640 - edge + 2}), "Shade");
+        EXPECT_EQ(HitName({10, 640 + edge - 2}), "Shade");
+        EXPECT_EQ(HitName({10, 640 - edge - 2}), "");
+    }
+    EXPECT_FLOAT_EQ(root->extraHeight(), 280);
+    // Where the top button was on the canvas's own frame is the shade now.
+    EXPECT_EQ(HitName({360, 40}), "Shade");
 }

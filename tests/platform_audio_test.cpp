@@ -358,3 +358,27 @@ TEST(AudioClips, TwelveDeterministicClipsWithinRangeAndSeamlessLoops) {
     EXPECT_EQ(AudioClips::Make("thunder"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "thunder"));
 }
+
+TEST(AudioClips, MusicGoesOnForOverAMinuteWithNothingHeardTwiceSampleForSample) {
+    for (std::string_view name : {"bgm_MainPanel", "bgm_game"}) {
+        SCOPED_TRACE(std::string(name));
+        AudioClipPtr clip = AudioClips::Make(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->length(), 64.0f);
+        const std::vector<float>& s = clip->samples();
+        const std::size_t n = s.size(), rate = std::size_t(clip->frequency());
+        // A stretch of four seconds heard again at any whole number of eighths or sixths of a
+        // second (where a tempo's notes fall) within a minute, the loop's seam included.
+        auto sameAt = [&](std::size_t from, std::size_t lag) {
+            for (std::size_t i = 0; i < 4 * rate; ++i)
+                if (std::fabs(s[(from + i) % n] - s[(from + lag + i) % n]) > 1e-6f) return false;
+            return true;
+        };
+        int repeats = 0;
+        for (std::size_t from = 0; from < n; from += rate)
+            for (double step : {1.0 / 8, 1.0 / 6})
+                for (int k = 1; k * step <= 60.0; ++k)
+                    repeats += sameAt(from, std::size_t(std::lround(k * step * double(rate))));
+        EXPECT_EQ(repeats, 0);
+    }
+}

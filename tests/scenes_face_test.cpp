@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,7 +17,9 @@
 #include "scenes/MainSceneValues.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/Scenes.h"
+#include "scenes/PathTemplates.h"
 #include "world/GeneratePath.h"
+#include "world/RoadItem.h"
 #include "world/ToolCombineItem.h"
 
 using namespace vantrell;
@@ -139,4 +145,149 @@ TEST(FaceScene, BounceModeLastsItsFourKicksThroughTheRealClips) {
     // Three counted kicks, then the fourth resets the count and ends the mode.
     EXPECT_EQ(kicks, 4);
     EXPECT_EQ(pc->currentPopNum, 0);
+}
+
+namespace {
+
+// A piece of the face as it stands in the world: what it is, where, and half its extent.
+struct FacePiece {
+    std::string tag;
+    Vector3 at;
+    Vector3 half;
+};
+
+bool IsPiece(const std::string& tag) {
+    return tag == "Thorn" || tag == "Gold1" || tag == "Gold2" || tag == "Life" || tag.rfind("Tool_", 0) == 0;
+}
+
+// Every piece under `root`, active, with its box in world units; a thorn turns about its up axis,
+// so across and in depth it reaches as far as its box's half diagonal.
+std::vector<FacePiece> PiecesUnder(Transform* root) {
+    std::vector<FacePiece> out;
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!t->gameObject()->activeInHierarchy()) continue;
+        for (Transform* c : t->children()) stack.push_back(c);
+        const std::string& tag = t->gameObject()->tag;
+        if (!IsPiece(tag) || tag == "Tool_portal_exit") continue;
+        auto* box = t->gameObject()->GetComponent<BoxCollider>();
+        if (!box) continue;
+        Vector3 s = t->lossyScale();
+        Vector3 half{box->size.x * s.x / 2, box->size.y * s.y / 2, box->size.z * s.z / 2};
+        if (tag == "Thorn") half.x = half.z = std::hypot(half.x, half.z);
+        out.push_back({tag, t->position(), half});
+    }
+    return out;
+}
+
+// The pieces in the character's line: those it can touch, since it never moves across.
+bool InLine(const FacePiece& p, float x, float halfWidth) { return std::abs(p.at.x - x) < p.half.x + halfWidth; }
+
+}  // namespace
+
+// Held from the start, the bare first group goes by and the first piece in the character's line
+// comes level with it soon after the run starts.
+TEST(FaceScene, AHeldDescentMeetsTheFirstPieceWithinFifteenSeconds) {
+    MainScene s;
+    s.StartRun();
+    PlayerController1* pc = PlayerController1::Instance();
+    const Vector3 me = pc->transform()->position();
+    const float halfWidth = pc->GetComponent<BoxCollider>()->size.x / 2;
+    const float halfHeight = pc->GetComponent<BoxCollider>()->size.y / 2;
+    s.e.input().FeedPress({360, 640});
+    double started = s.e.time().time(), metAt = -1;
+    for (int i = 0; i < 60 * 20 && metAt < 0; ++i) {
+        s.e.Step(kDt);
+        for (auto& road : GeneratePath::Instance()->roadList)
+            for (const FacePiece& p : PiecesUnder(road->transform()))
+                if (InLine(p, me.x, halfWidth) && p.at.y + p.half.y > me.y - halfHeight) metAt = s.e.time().time();
+    }
+    ASSERT_GE(metAt, 0) << "no piece in 20 s";
+    EXPECT_LT(metAt - started, 15.0);
+    // Not before the first group, which is bare, has gone by.
+    EXPECT_GT(metAt - started, 5.0);
+}
+
+// The theme changes at group 15, as deep as fourteen groups of the shipped segments reach: some
+// 600 m, which a few minutes of a run get to.
+TEST(FaceScene, ThemeOneBeginsAtGroupFifteenAtTheDepthOfFourteenGroups) {
+    MainScene s;
+    GeneratePath* path = GeneratePath::Instance();
+    std::map<long long, long long> themeOf;
+    s.e.trace.Add(&themeOf, [&](const TraceEvent& ev) {
+        if (ev.kind == "group" && std::get<std::string>(*ev.Find("action")) == "laid")
+            themeOf[std::get<long long>(*ev.Find("index"))] = std::get<long long>(*ev.Find("theme"));
+    });
+    while (path->currentAllGroupIndex < 15) path->GenerateGroupPath();
+    EXPECT_EQ(themeOf[14], 0);
+    EXPECT_EQ(themeOf[15], 1);
+    const RoadItem* first = path->roadList.front().get();
+    const RoadItem* themed = nullptr;
+    for (auto& r : path->roadList)
+        if (!themed && r->groupIndex == 15) themed = r.get();
+    ASSERT_NE(themed, nullptr);
+    EXPECT_EQ(themed->numIndex, 0);
+    // It wears theme 1's pair; the group before it its own.
+    const auto& wears = themed->GetComponent<MeshRenderer>()->sharedMaterials();
+    EXPECT_TRUE(std::count(wears.begin(), wears.end(), path->roadMatList[0]) == 1);
+    const auto& before = path->roadList[std::size_t(14 * 20 - 1)]->GetComponent<MeshRenderer>()->sharedMaterials();
+    EXPECT_EQ(std::count(before.begin(), before.end(), path->roadMatList[0]), 0);
+    const float depth = first->transform()->position().y - themed->transform()->position().y;
+    EXPECT_NEAR(depth, 14 * 20 * pathscene::kSegmentHeight, 1e-2f);
+    EXPECT_GT(depth, 400);
+    EXPECT_LT(depth, 700);
+}
+
+// Each combination on a segment at the shipped scale, with a pickup in its slot and every hazard
+// moving (the deep face's animation): no two pieces overlap at any moment of a few swings, and
+// none hangs across a seam between segments (the column's copies fall on the middle of every
+// other segment below its own).
+TEST(FaceScene, EveryCombinationKeepsItsPiecesApartAndInsideItsSegments) {
+    MainScene s;
+    GeneratePath* path = GeneratePath::Instance();
+    const float h = pathscene::kSegmentHeight;
+    struct Placed {
+        int k;
+        Transform* root;
+    };
+    std::vector<Placed> placed;
+    for (int k = 0; k < 8; ++k) {
+        GameObject* road = s.e.Instantiate(path->flatRoad_1[0].get(), path->pathManagerAllTrans.get());
+        road->transform()->SetPosition({100.0f + 20.0f * float(k), -500, mainscene::kWallZ + pathscene::kSegmentDepth / 2});
+        auto* item = road->AddComponent<RoadItem>();
+        item->Init(30, 1, 20, path->toolCombineList[std::size_t(k)].get(), path->obstacle_list[3].get(), 3);
+        placed.push_back({k, road->transform()});
+    }
+    int checked = 0;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        s.e.Step(kDt);
+        for (const Placed& p : placed) {
+            std::vector<FacePiece> pieces = PiecesUnder(p.root);
+            if (frame == 0 && p.k == 7) {
+                EXPECT_GE(pieces.size(), 10u);  // the column's copies are there
+            }
+            const float rootY = p.root->position().y;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const FacePiece& a = pieces[i];
+                float rel = a.at.y - rootY;
+                float within = rel - h * std::round(rel / h);
+                EXPECT_LE(std::abs(within) + a.half.y, h / 2 + 1e-3f)
+                    << "combination " << p.k << ": a " << a.tag << " hangs across a seam at frame " << frame;
+                for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                    const FacePiece& b = pieces[j];
+                    bool apart = std::abs(a.at.x - b.at.x) >= a.half.x + b.half.x - 1e-3f ||
+                                 std::abs(a.at.y - b.at.y) >= a.half.y + b.half.y - 1e-3f ||
+                                 std::abs(a.at.z - b.at.z) >= a.half.z + b.half.z - 1e-3f;
+                    EXPECT_TRUE(apart) << "combination " << p.k << ": a " << a.tag << " and a " << b.tag
+                                       << " overlap at frame " << frame << ": (" << a.at.x << ", " << a.at.y << ", "
+                                       << a.at.z << ") and (" << b.at.x << ", " << b.at.y << ", " << b.at.z << ")";
+                    ++checked;
+                    if (!apart) return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }

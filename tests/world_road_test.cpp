@@ -127,8 +127,10 @@ TEST(PathTemplates, EverySignIsCrossedOnceAtPortalSpeedWithLongFramesAndTheFaceK
     // Inside a portal the character stays put, kinematic, while the face runs past at 50.
     GameObject* body = e.CreateObject("Player");
     body->transform()->SetPosition({0, 0, kWallZ - 1.5f});
-    body->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* rigid = body->AddComponent<Rigidbody>();
+    rigid->isKinematic = true;
     body->AddComponent<BoxCollider>()->size = {0.6f, 1.6f, 0.6f};
+    const Vector3 stays = body->transform()->position();
     auto* player = body->AddComponent<PlayerController1>();
     player->isInPortalDoorState = true;
     player->generateRoadIndexMin = 10;
@@ -149,16 +151,23 @@ TEST(PathTemplates, EverySignIsCrossedOnceAtPortalSpeedWithLongFramesAndTheFaceK
         risen += speed * dt;
         e.Step(dt);
         most = std::max(most, path->roadList.size());
+        // A portal exit on the way ends the ride; the next one is taken at once.
+        rigid->isKinematic = true;
+        rigid->velocity = Vector3::Zero();
+        body->transform()->SetPosition(stays);
+        player->isInPortalDoorState = true;
     }
-    // 1500 units are 150 segments: every group entered laid the next and dropped the oldest.
+    // 1500 units are some 700 segments: every group entered laid the next and dropped the oldest.
     int segmentsPassed = int((risen + pathscene::kFirstSegmentHeight) / pathscene::kSegmentHeight);
     EXPECT_EQ(path->currentAllGroupIndex, segmentsPassed / 20 + 2);
     EXPECT_EQ(dropped, path->currentAllGroupIndex - 2);
     EXPECT_LE(most, 60u);
-    // The character is in the group the face has reached.
-    RoadItem* below = nullptr;
-    for (auto& r : path->roadList)
-        if (!below && r->transform()->position().y < body->transform()->position().y) below = r.get();
-    ASSERT_NE(below, nullptr);
-    EXPECT_EQ(player->groupIndex, below->groupIndex);
+    // The character is in the group of the last sign it has passed (each switches its trigger off).
+    RoadItem* passed = nullptr;
+    for (auto& r : path->roadList) {
+        Transform* sign = r->transform()->Find("sign");
+        if (sign && !sign->gameObject()->GetComponent<BoxCollider>()->enabled()) passed = r.get();
+    }
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(player->groupIndex, passed->groupIndex);
 }

@@ -16,6 +16,9 @@ struct AppOptions {
     static constexpr double kDefaultFixedDt = 1.0 / 60.0;
     // Length of a run that nothing else ends (no --duration, no script quit).
     static constexpr double kDefaultDuration = 120.0;
+    // The latest game time a run, a script line or a picture may name: a year. Beyond it a run
+    // would never end in practice (and 1e308 never at all).
+    static constexpr double kMaxSeconds = 365.0 * 24 * 3600;
 
     bool help = false;
     bool headless = false;

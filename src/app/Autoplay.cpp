@@ -151,7 +151,7 @@ void Autoplay::BeforeFrame(Engine& engine) {
         }
         return;
     }
-    if (gc->GameState() == 0) {
+    if (gc->GameState() == GameController::kGameNotStarted) {
         if (held_) Release(engine);
         // Until the menu exists the run is started the way its start button will.
         startButton_.Visible(engine, now);
@@ -162,7 +162,7 @@ void Autoplay::BeforeFrame(Engine& engine) {
         }
         return;
     }
-    if (gc->GameState() != 1) {
+    if (gc->GameState() != GameController::kGamePlaying) {
         if (held_) Release(engine);
         runStartedAt_ = -1;
         return;

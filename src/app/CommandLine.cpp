@@ -36,6 +36,9 @@ std::string ReadSeconds(std::string_view flag, std::string_view text, bool allow
     if (!v) return NotANumber(flag, text, "a number of seconds");
     if (*v < 0 || (!allowZero && *v == 0))
         return fmt::format("{}: {} must be {} 0", flag, Shown(text), allowZero ? "at least" : "more than");
+    if (*v > AppOptions::kMaxSeconds)
+        return fmt::format("{}: {} is beyond a year of game time (at most {:.0f} s)", flag, Shown(text),
+                           AppOptions::kMaxSeconds);
     out = *v;
     return {};
 }

@@ -13,6 +13,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/host/Resources.h"
 #include "engine/scene/Engine.h"
@@ -79,13 +80,63 @@ std::string GameHost::AssetsDir() {
     return "assets";
 }
 
-std::unique_ptr<PreferenceStore> GameHost::OpenStore() {
+std::unique_ptr<PreferenceStore> GameHost::OpenStore(std::string& inUse) {
     auto dir = DataDir(options_);
     if (!dir) {
         Log::Error("no data folder (neither XDG_DATA_HOME nor HOME is set): progress will not be kept");
         return MakeMemoryStore();
     }
-    return OpenPreferenceStore((fs::path(*dir) / kStoreFileName).string());
+    // One process writes a data folder: two at once would each overwrite the other's progress.
+    return OpenPreferenceStore((fs::path(*dir) / kStoreFileName).string(), &inUse);
+}
+
+namespace {
+
+// Whether `a` and `b` name one file: the same file on disk when both exist (links and other
+// spellings included), else the same path once every link and dot is resolved.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        bool same = fs::equivalent(a, b, ec);
+        return !ec && same;
+    }
+    fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+}  // namespace
+
+std::string GameHost::OutputClash() const {
+    std::vector<std::pair<fs::path, std::string>> kept;
+    if (auto dir = DataDir(options_)) {
+        fs::path store = fs::path(*dir) / kStoreFileName;
+        kept.emplace_back(store, "the store of saved progress");
+        for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"})
+            kept.emplace_back(store.string() + suffix, "a companion file of the store of saved progress");
+    }
+    if (options_.scriptPath) kept.emplace_back(*options_.scriptPath, "the --script file");
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) kept.emplace_back(exe, "the program itself");
+    fs::path assets = AssetsDir();
+    for (auto it = fs::recursive_directory_iterator(assets, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) kept.emplace_back(it->path(), "one of the game's own data files");
+
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (options_.tracePath) outputs.emplace_back("--trace", *options_.tracePath);
+    if (options_.screenshotPath) outputs.emplace_back("--screenshot", *options_.screenshotPath);
+    for (const auto& [flag, path] : outputs) {
+        for (const auto& [file, what] : kept)
+            if (SameFile(path, file))
+                return fmt::format("{} {} is {} ({}); writing there would destroy it, choose another path", flag,
+                                   Printable(path, 200), what, Printable(file.string(), 200));
+    }
+    if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second))
+        return fmt::format("--trace and --screenshot name the same file ({})", Printable(outputs[0].second, 200));
+    return {};
 }
 
 double GameHost::EndTime(const std::optional<InputScript>& script) const {
@@ -131,6 +182,11 @@ void GameHost::Observe(const TraceEvent& event) {
 }
 
 int GameHost::Start() {
+    // Refused before anything is opened or written.
+    if (std::string clash = OutputClash(); !clash.empty()) {
+        err_ << "vantrell: " << clash << "\n";
+        return kExitUsage;
+    }
     std::optional<InputScript> script;
     if (options_.scriptPath) {
         std::string error;
@@ -174,7 +230,16 @@ int GameHost::Start() {
     if (trace_) trace_->Attach(engine);
     engine.trace.Add(this, [this](const TraceEvent& e) { Observe(e); });
     engine.SetResources(resources_ ? std::move(resources_) : std::make_unique<Resources>(AssetsDir()));
-    engine.SetStore(store_ ? std::move(store_) : OpenStore());
+    if (!store_) {
+        std::string inUse;
+        store_ = OpenStore(inUse);
+        if (!store_) {
+            err_ << "vantrell: " << inUse << "\n";
+            if (trace_) trace_->Detach();
+            return kExitFailure;
+        }
+    }
+    engine.SetStore(std::move(store_));
     if (trace_) trace_->ObserveStore();
     engine.random().InitState(seed_);
     RegisterScenes(engine, options_.sceneOptions());

@@ -51,7 +51,8 @@ public:
     void AddFrameDriver(std::unique_ptr<FrameDriver> driver);
 
     // Everything up to the launch scene; an exit code other than kExitOk when the run cannot
-    // start (a bad script, a trace file that cannot be opened).
+    // start (a bad script, an output path that would destroy a file the game reads, a trace file
+    // that cannot be opened, a data folder another copy of the game plays on).
     int Start();
     // Loads the launch scene and reports the device language, as the phone's native part does.
     void Launch();
@@ -97,7 +98,12 @@ private:
     };
     void Observe(const TraceEvent& event);
     double EndTime(const std::optional<InputScript>& script) const;
-    std::unique_ptr<PreferenceStore> OpenStore();
+    // The store file in the data folder; none when another process plays on that folder, and
+    // `inUse` then says so.
+    std::unique_ptr<PreferenceStore> OpenStore(std::string& inUse);
+    // What is wrong with the output paths ("" when nothing): an output that is the same file as
+    // the store, its companions, the script, the program or its assets would destroy it.
+    std::string OutputClash() const;
     std::string Summary(double gameSeconds, double realSeconds) const;
 
     AppOptions options_;

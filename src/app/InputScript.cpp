@@ -155,6 +155,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         auto t = ParseDecimal(timeWord);
         if (!t) return fault(fmt::format("\"{}\" is not a time in seconds", Shown(timeWord)));
         if (*t < 0) return fault(fmt::format("time {} is negative", Shown(timeWord)));
+        if (*t > AppOptions::kMaxSeconds)
+            return fault(fmt::format("time {} is beyond a year of game time (at most {:.0f} s)", Shown(timeWord),
+                                     AppOptions::kMaxSeconds));
         if (*t < previous)
             return fault(fmt::format("time {} is earlier than the line before ({})", Shown(timeWord), previous));
         std::string_view name = NextWord(rest);

@@ -77,30 +77,30 @@ void BuildMove::SetIsNeedMove(bool value) {
 
 void BuildMove::StartAndStopMove(int moveState) {
     switch (moveState) {
-        case 1:  // run
+        case kMoveRun:
             if (isAccelerating || isPortalDoos) return;
             SetIsNeedMove(true);
             isNeedAddSpeed = true;
             isNeedMinusSpeed = false;
             break;
-        case 2:  // brake
+        case kMoveBrake:
             if (isAccelerating || isPortalDoos) return;
             isNeedAddSpeed = false;
             isNeedMinusSpeed = true;
             break;
-        case 3:  // stop: the ramp flags stay, so a held finger runs up again from 0
+        case kMoveStop:  // the ramp flags stay, so a held finger runs up again from 0
             if (isAccelerating || isPortalDoos) return;
             SetIsNeedMove(false);
             SetCurrentSpeed(0);
             break;
-        case 4:  // boost
+        case kMoveBoost:
             SetIsNeedMove(true);
             isAccelerating = true;
             isNeedAddSpeed = true;
             isNeedMinusSpeed = false;
             StartCoroutine(WaitMinusSpeed());
             break;
-        case 5:  // portal
+        case kMovePortal:
             SetIsNeedMove(true);
             isNeedAddSpeed = false;
             isNeedMinusSpeed = false;
@@ -109,14 +109,14 @@ void BuildMove::StartAndStopMove(int moveState) {
             SetCurrentSpeed(portal_doorSpeed);
             StartCoroutine(WaitToolDoorOverSpeed(++portalRide_));
             break;
-        case 6:  // portal end
+        case kMovePortalEnd:
             // Only a running ride ends; a late portal end must not stop a boost or a magma escape.
             if (!isPortalDoos) return;
             SetIsNeedMove(false);
             SetCurrentSpeed(0);
             isPortalDoos = false;
             break;
-        case 7:  // magma escape
+        case kMoveMagmaEscape:
             SetIsNeedMove(true);
             isAccelerating = true;
             isNeedAddSpeed = true;

@@ -18,6 +18,15 @@ class BuildMove : public Behaviour<BuildMove> {
 public:
     static BuildMove* Instance() { return instance; }
 
+    // Move states, the argument of StartAndStopMove.
+    static constexpr int kMoveRun = 1;
+    static constexpr int kMoveBrake = 2;
+    static constexpr int kMoveStop = 3;
+    static constexpr int kMoveBoost = 4;
+    static constexpr int kMovePortal = 5;
+    static constexpr int kMovePortalEnd = 6;
+    static constexpr int kMoveMagmaEscape = 7;
+
     Ref<GenerateBg> generateBgInstance;
     float moveSpeed = 5;
     float portal_doorSpeed = 50;

@@ -135,7 +135,7 @@ void GameController::Death_ChangeRopeState() {
     if (playerFixedJoint) playerFixedJoint->connectedBody = dropPoint ? dropPoint->GetComponent<Rigidbody>() : nullptr;
     revivePos = at;
     if (RopeClone_Control* rope = RopeClone_Control::Instance()) rope->HandleDeath();
-    if (BuildMove* mover = BuildMove::Instance()) mover->StartAndStopMove(3);
+    if (BuildMove* mover = BuildMove::Instance()) mover->StartAndStopMove(BuildMove::kMoveStop);
     if (PlayerController1* player = PlayerController1::Instance()) {
         player->SetIsCanMove(false);
         player->ConstantForceControl(false);
@@ -143,8 +143,8 @@ void GameController::Death_ChangeRopeState() {
 }
 
 void GameController::Revive() {
-    gameState = 1;
-    GameStateChange(1);
+    gameState = kGamePlaying;
+    GameStateChange(kGamePlaying);
     SetUpperRopeShown(true);
     if (ropeDownRopeRender) ropeDownRopeRender->SetEnabled(true);
     if (playerTrans) {
@@ -193,9 +193,9 @@ Routine GameController::WaitPlayJumpAni() {
         player->PlayStandEffect(false);
     }
     // A state already written (dead, or started by the restart's auto start) is never overwritten.
-    if (gameState == 0) {
-        gameState = 1;
-        GameStateChange(1);
+    if (gameState == kGameNotStarted) {
+        gameState = kGamePlaying;
+        GameStateChange(kGamePlaying);
     }
     co_await at(2.9);
     GameData* data = GameData::Instance();

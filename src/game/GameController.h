@@ -23,6 +23,11 @@ class GameController : public Behaviour<GameController> {
 public:
     static GameController* Instance() { return instance; }
 
+    // Values of gameState; nothing else is ever stored there.
+    static constexpr int kGameNotStarted = 0;
+    static constexpr int kGamePlaying = 1;
+    static constexpr int kGameDead = 2;
+
     Event<StateType> GameStateEvent;
     Ref<GameObject> ropeUpObj;
     Ref<RopeRenderer> ropeDownRopeRender;

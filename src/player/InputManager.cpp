@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
+#include "game/GameController.h"
 #include "player/PlayerController1.h"
 
 namespace vantrell {
@@ -49,12 +50,12 @@ void InputManager::GetMouseEvent() {
 }
 
 void InputManager::HandleTouchOrMouseOn(Vector3 /*offset*/) {
-    if (gameState != 1) return;
+    if (gameState != GameController::kGamePlaying) return;
     if (PlayerController1* player = playInstance.get()) player->InTouch();
 }
 
 void InputManager::HandleTouchOrMouseOver() {
-    if (gameState != 1) return;
+    if (gameState != GameController::kGamePlaying) return;
     if (PlayerController1* player = playInstance.get()) player->TouchOver();
 }
 

@@ -17,7 +17,7 @@ public:
     Vector2 touchStartPos;
     bool isMouseDown = false;
     float inputSensity = 0.008f;
-    // Calls go on only while this is 1; nothing in the game changes it.
+    // Calls go on only while this is GameController::kGamePlaying; nothing in the game changes it.
     int gameState = 1;
 
     // Hooks.

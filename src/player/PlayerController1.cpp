@@ -19,10 +19,6 @@
 namespace vantrell {
 
 namespace {
-// Move states of the world mover.
-constexpr int kRun = 1;
-constexpr int kBrake = 2;
-constexpr int kStop = 3;
 // Towards the wall at start-up.
 constexpr Vector3 kStartVelocity{0, 0, 10};
 }  // namespace
@@ -85,12 +81,12 @@ void PlayerController1::OnCollisionExit(const Collision& collision) {
 
 void PlayerController1::InTouch() {
     if (!IsActiveState() || !isCanMove) return;
-    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(kRun);
+    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(BuildMove::kMoveRun);
 }
 
 void PlayerController1::TouchOver() {
     if (!IsActiveState()) return;
-    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(kBrake);
+    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(BuildMove::kMoveBrake);
 }
 
 void PlayerController1::ConstantForceControl(bool isNeedConstantForce) {
@@ -137,7 +133,7 @@ void PlayerController1::AddForce(bool isPlayBounceEffect, bool /*isPopTool*/) {
         if (isPlayBounceEffect) PlayBounceUpEffect();
         isCanPlayPopAni = false;
     }
-    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(kStop);
+    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(BuildMove::kMoveStop);
     isCanMove = false;
 }
 
@@ -212,7 +208,9 @@ void PlayerController1::DestroySomeRoad(int num) {
 
 // ---------------------------------------------------------------- helpers
 
-bool PlayerController1::IsActiveState() const { return gameState != 0 && gameState != 2; }
+bool PlayerController1::IsActiveState() const {
+    return gameState != GameController::kGameNotStarted && gameState != GameController::kGameDead;
+}
 
 void PlayerController1::SetAnimatorTrigger(std::string_view trigger) {
     if (Animator* ani = playerAni.get()) ani->SetTrigger(trigger);

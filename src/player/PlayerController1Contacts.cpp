@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "game/GameController.h"
 #include "platform/AudioManager.h"
 #include "player/CameraController.h"
 #include "world/RoadItem.h"
@@ -42,7 +43,7 @@ void PlayerController1::OnTriggerEnter(Collider* other) {
     Transform* t = other->transform();
     const std::string tag = other->tag();  // a copy: the handlers may destroy the object
     if (tag == "Gold1" && !TakeGold1(t)) return;
-    if (gameState == 2) return;
+    if (gameState == GameController::kGameDead) return;
     bool addState = isInPortalDoorState || isInAcceleState;
     bool acted = false;
     if (tag == "Gold2") {
@@ -74,7 +75,7 @@ void PlayerController1::OnTriggerEnter(Collider* other) {
 }
 
 void PlayerController1::OnTriggerExit(Collider* other) {
-    if (!other || gameState == 2) return;
+    if (!other || gameState == GameController::kGameDead) return;
     Transform* t = other->transform();
     if (other->CompareTag("sign")) {
         Transform* parent = t->parent();

@@ -20,9 +20,6 @@
 namespace vantrell {
 
 namespace {
-constexpr int kHudHeart = 0;
-constexpr int kMoveMagmaEscape = 7;
-constexpr int kStateDead = 2;
 // Drifting slowly away from the wall once the rope is cut.
 constexpr Vector3 kDeathDrift{0, 0, -2};
 constexpr float kDeathAniDelay = 0.3f;
@@ -59,7 +56,7 @@ bool PlayerController1::HandleHeartPickup(Transform* heartTrans) {
             path->HideHeartTool(heartTrans);
         }
     }
-    if (InGamePanel* hud = InGamePanel::Instance()) hud->TriggerTool(kHudHeart);
+    if (InGamePanel* hud = InGamePanel::Instance()) hud->TriggerTool(InGamePanel::kHeartContainer);
     PlaySound(SoundEffects::GetTool);
     if (ToolAni* look = heartTrans->gameObject()->GetComponentInChildren<ToolAni>()) look->FlyAni(toolFlyTargetTrans.get());
     lastTouchHeart = heartTrans->gameObject();
@@ -100,12 +97,12 @@ void PlayerController1::PlayerCommonDeath(Transform* other, bool isMagma) {
     isInMagnetTool = false;
     isCanCollsionBuilding = true;
     if (GameController* game = GameController::Instance()) {
-        game->SetGameState(kStateDead);
+        game->SetGameState(GameController::kGameDead);
     } else {
         Log::Error("GameController missing at death");
     }
     // Whatever the controller did, the character is dead from here on.
-    gameState = kStateDead;
+    gameState = GameController::kGameDead;
     engine().Emit(TraceEvent("death").Add("cause", isMagma ? "Magmat" : "Thorn").Add("distance", Distance()));
     if (GameController* game = GameController::Instance()) game->Death_ChangeRopeState();
     SetBodyVelocity(kDeathDrift);
@@ -151,7 +148,7 @@ std::string PlayerController1::ThemeParameter(int group) {
 void PlayerController1::StartMagmaEscape() {
     SetBodyKinematic(true);
     PlayAcceleEffect(true);
-    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(kMoveMagmaEscape);
+    if (BuildMove* world = BuildMove::Instance()) world->StartAndStopMove(BuildMove::kMoveMagmaEscape);
     isInAcceleState = true;
 }
 

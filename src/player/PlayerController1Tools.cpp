@@ -17,14 +17,6 @@
 namespace vantrell {
 
 namespace {
-// HUD tool bars.
-constexpr int kHudShield = 1;
-constexpr int kHudMagnet = 2;
-constexpr int kHudBoost = 3;
-// Move states of the world mover.
-constexpr int kMoveBoost = 4;
-constexpr int kMovePortal = 5;
-constexpr int kMovePortalEnd = 6;
 // Back towards the wall when a ride or a boost ends.
 constexpr Vector3 kBackToWall{0, 0, 10};
 constexpr Vector3 kExitDoorOffset{0, 3, 0};
@@ -115,21 +107,21 @@ bool PlayerController1::HandleBombPickup(Transform* pickupTrans) {
 // ---------------------------------------------------------------- tools
 
 void PlayerController1::TriggerAcceleTool(Transform* /*parent*/) {
-    HudTool(kHudBoost);
+    HudTool(InGamePanel::kAcceleContainer);
     SetBodyKinematic(true);
     PlayAcceleEffect(true);
-    WorldMove(kMoveBoost);
+    WorldMove(BuildMove::kMoveBoost);
 }
 
 void PlayerController1::TriggerDunTool() {
-    HudTool(kHudShield);
+    HudTool(InGamePanel::kDunContainer);
     PlayDunEffect(true);
     isInDunTool = true;
     StartCoroutine(WaitResetDunTool());
 }
 
 void PlayerController1::TriggerMagnetTool() {
-    HudTool(kHudMagnet);
+    HudTool(InGamePanel::kMagnetContainer);
     PlayMagnetEffect(true);
     isInMagnetTool = true;
     StartCoroutine(WaitResetMagnetTool());
@@ -138,7 +130,7 @@ void PlayerController1::TriggerMagnetTool() {
 void PlayerController1::TriggerPortalDoorTool(Transform* /*doorTrans*/) {
     SetShown(portal_effect, true);
     if (playerSkin) playerSkin->SetEnabled(false);
-    WorldMove(kMovePortal);
+    WorldMove(BuildMove::kMovePortal);
     SetBodyKinematic(true);
 }
 
@@ -147,7 +139,7 @@ void PlayerController1::ToolDoorOver() {
     // started, and an exit may have ended it already.
     if (!isInPortalDoorState) return;
     LeavePortal();
-    WorldMove(kMovePortalEnd);
+    WorldMove(BuildMove::kMovePortalEnd);
     PlayAcceleEffect(false);
     SetShown(portal_effect, false);
     SetBodyVelocity(kBackToWall);
@@ -271,7 +263,7 @@ Routine PlayerController1::WaitCancelInvincibleState() {
 
 Routine PlayerController1::WaitDestroyPortalDoor(Ref<GameObject> obj) {
     Log::Info("传送门结束后——4——停止背景移动");
-    WorldMove(kMovePortalEnd);
+    WorldMove(BuildMove::kMovePortalEnd);
     PlayAcceleEffect(false);
     co_await WaitForSeconds(kPortalExitSeconds);
     if (GameObject* o = obj.get()) engine().Destroy(o);

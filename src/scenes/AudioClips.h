@@ -1,9 +1,10 @@
 #pragma once
 // The game's twelve sounds, synthesised here so the game ships no sound it did not make: short
-// tones for the effects, noise loops for the wind and the magma, a music loop for the menu and
-// one for the run. Synthesis is deterministic (its own noise generator, never the game's shared
-// one, so making sounds never changes a run). The launch scene makes each clip once and hands
-// it to the audio player, which keeps it for the whole launch.
+// tones for the effects, noise loops for the wind and the magma, and for the menu and for the
+// run a piece of music over a minute long that loops without a seam. Synthesis is deterministic
+// (its own noise generator, never the game's shared one, so making sounds never changes a run).
+// The launch scene makes each clip once and hands it to the audio player, which keeps it for the
+// whole launch.
 #include <array>
 #include <string_view>
 

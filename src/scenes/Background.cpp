@@ -124,6 +124,11 @@ float PieceHeight(int layer, float fraction, float stageMetres) {
     }
 }
 
+float StartReach(float fraction, float metresPerGroup) {
+    float stage1 = float(kGroupsPerStage - 2) * metresPerGroup;
+    return std::max(fraction * (stage1 + kStageShowsAfter) + 2 * kViewHalfHeight, kMinPieceHeight);
+}
+
 }  // namespace background
 
 using namespace background;
@@ -159,13 +164,17 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
     // One strip: pieces end to end downward from the top of the view, the first `start` shown,
     // the rest prepared for the stages in order. Returns the prepared ones.
     auto strip = [&](int layer, const char* name, int start, int prepared, auto&& decorate) {
-        float h = PieceHeight(layer, fractions[std::size_t(layer - 1)], stageMetres);
+        float fraction = fractions[std::size_t(layer - 1)];
+        float h = PieceHeight(layer, fraction, stageMetres);
+        float startH = StartReach(fraction, metresPerGroup) / float(start);
         std::vector<Ref<GameObject>> stagePieces;
+        float top = kStripTop;
         for (int j = 0; j < start + prepared; ++j) {
-            GameObject* p = Piece(e, layers[std::size_t(layer - 1)], fmt::format("{}_{}", name, j),
-                                  kStripTop - float(j) * h, h, j < start);
-            decorate(p, h, j);
+            float ph = j < start ? startH : h;
+            GameObject* p = Piece(e, layers[std::size_t(layer - 1)], fmt::format("{}_{}", name, j), top, ph, j < start);
+            decorate(p, ph, j);
             if (j >= start) stagePieces.push_back(p);
+            top -= ph;
         }
         return stagePieces;
     };
@@ -199,10 +208,9 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
 
     // The sky: every band is there from the start.
     for (int i = 0; i < kSkyPieceCount; ++i) {
-        GameObject* p = Piece(e, layers[3], fmt::format("sky_{}", i + 1), kStripTop - float(i) * kSkyPieceHeight,
-                              kSkyPieceHeight, true);
-        Look(e, p->transform(), "Band", MeshShape::Quad, {0, -kSkyPieceHeight * 0.5f, 0},
-             {kStripWidth, kSkyPieceHeight, 1}, looks.sky[std::size_t(i)]);
+        float h = i + 1 == kSkyPieceCount ? kLastSkyPieceHeight : kSkyPieceHeight;
+        GameObject* p = Piece(e, layers[3], fmt::format("sky_{}", i + 1), kStripTop - float(i) * kSkyPieceHeight, h, true);
+        Look(e, p->transform(), "Band", MeshShape::Quad, {0, -h * 0.5f, 0}, {kStripWidth, h, 1}, looks.sky[std::size_t(i)]);
     }
 
     Volume(e, rootT, "CheckDestroyBg", kDestroyY)->AddComponent<CheckDestroyBg>();

@@ -38,11 +38,13 @@ inline constexpr float kWeatherY = 0;
 // Each strip starts with its first piece's top at the top of the view.
 inline constexpr float kStripTop = kViewHalfHeight;
 
-// The sky: nine bands. At 0.1 of the world's speed a band lasts 1 200 m of descent; the sky
+// The sky: nine bands. At 0.1 of the world's speed a band lasts 440 m of descent, so the first
+// rising wind (the second band) sets in some 400 m down, within two minutes of a run; the sky
 // stops, with the falling wind set in, when its eighth piece leaves, before the ninth reaches
-// the middle of the view, and that ninth then covers the whole view.
+// the middle of the view. The ninth is taller than the view, which it then covers.
 inline constexpr int kSkyPieceCount = 9;
-inline constexpr float kSkyPieceHeight = 120;
+inline constexpr float kSkyPieceHeight = 44;
+inline constexpr float kLastSkyPieceHeight = 2 * kViewHalfHeight + 30;
 
 // Pieces switched on from the start, and prepared for later stages, per strip.
 inline constexpr int kSmallCloudStartPieces = 2;
@@ -53,21 +55,27 @@ inline constexpr int kFarStartPieces = 2;  // the sun layer; the first carries t
 inline constexpr int kFarStagePieces = 3;  // the big backgrounds
 inline constexpr int kMountainStartPieces = 3;
 inline constexpr int kMountainStagePieces = 3;
-// A mountain is this share of the mountain layer's travel in one stage: two clones a stage
-// more than cover it, and the pieces laid at the start cover the stages whose single prepared
-// mountain does not.
-inline constexpr float kMountainShareOfStage = 0.75f;
+// A mountain is the mountain layer's travel in one stage, so each prepared one comes into view
+// at the same point of its stage; two clones a stage more than cover it.
+inline constexpr float kMountainShareOfStage = 1.0f;
+// The pieces a strip starts with reach down so far that the first prepared piece, switched on
+// as stage 1 begins, rises into the view this many metres of descent after that.
+inline constexpr float kStageShowsAfter = 30;
 // No piece is shorter than the view and a margin, so one piece switched on below the view
 // cannot show its upper edge before its stage.
 inline constexpr float kMinPieceHeight = 2 * kViewHalfHeight + 20;
 
-// Metres of descent per group of the building face: 20 segments.
-inline constexpr float kDefaultMetresPerGroup = 200;
+// Metres of descent per group of the building face: 20 segments of 2.1 m.
+inline constexpr float kDefaultMetresPerGroup = 42;
 inline constexpr int kGroupsPerStage = 15;
 
 // The height of a piece of layer 1 to 5 that rises at `fraction` of the world's speed, for
 // stages of `stageMetres` of descent.
 float PieceHeight(int layer, float fraction, float stageMetres);
+// How far down the pieces a strip starts with reach together, for groups of `metresPerGroup`:
+// a stage begins as the descent enters the group before its first (the next group is laid
+// then), so stage 1 two groups short of its count of groups.
+float StartReach(float fraction, float metresPerGroup);
 
 }  // namespace background
 

@@ -146,6 +146,7 @@ void BuildCharacter(MainWorld& world) {
     GameObject* look = e.CreateObject(std::string(kPlayerBodyName), world.player->transform());
     const Quaternion rigTurn = Quaternion::Euler(kPlayerEuler).Inverse();
     look->transform()->SetLocalRotation(rigTurn);
+    look->transform()->SetLocalScale(Vector3::One() * kCharacterLookScale);
     world.playerMesh = look->AddComponent<SkinnedMeshRenderer>();
     world.playerMesh->shape = MeshShape::Capsule;
     world.playerMesh->size = kPlayerBodySize;
@@ -158,7 +159,7 @@ void BuildCharacter(MainWorld& world) {
     });
     auto* pose = look->AddComponent<CharacterPose>();
     pose->animator = world.playerAnimator;
-    pose->grip = rigTurn.Inverse() * kRopeHandOffset;
+    pose->grip = rigTurn.Inverse() * kRopeHandOffset * (1 / kCharacterLookScale);
     for (int b = 0; b < CharacterPose::BoneCount; ++b) {
         auto bone = CharacterPose::Bone(b);
         GameObject* part = e.CreateObject(kBoneNames[b], look->transform());

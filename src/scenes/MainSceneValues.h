@@ -50,7 +50,12 @@ inline constexpr Color kMagmaColor{1.0f, 0.36f, 0.08f, 1};
 inline constexpr Vector3 kPlayerStart{0, 0, kWallZ - 0.9f};
 // Facing the wall, as the revive puts it back.
 inline constexpr Vector3 kPlayerEuler{0, -90, 0};
-inline constexpr Vector3 kPlayerBodySize{0.6f, 1.6f, 0.6f};
+// Half a storey of the face (a segment is 2.1 tall), so the character fits between two thorns in
+// its line one segment apart with room to spare, and one swing carries it past a thorn.
+inline constexpr Vector3 kPlayerBodySize{0.42f, 1.1f, 0.42f};
+// The jointed body is modelled as a person 1.6 tall and drawn at the collider's height.
+inline constexpr float kCharacterModelHeight = 1.6f;
+inline constexpr float kCharacterLookScale = kPlayerBodySize.y / kCharacterModelHeight;
 inline constexpr float kPlayerMass = 1.0f;
 inline constexpr float kPlayerDrag = 0.0f;
 // Pull towards the wall (+z) that brings the character back after a kick. Weak enough that a
@@ -72,7 +77,7 @@ inline constexpr Color kCharacterTrousersColor{0.20f, 0.26f, 0.40f, 1};
 inline constexpr float kRopeUpLength = 14.0f;
 inline constexpr float kRopeWidth = 0.08f;
 // Where the rope meets the character, in the character's own space.
-inline constexpr Vector3 kRopeHandOffset{0, 0.85f, 0};
+inline constexpr Vector3 kRopeHandOffset{0, 0.6f, 0};
 // The loose end below the character, in its own space.
 inline constexpr Vector3 kRopeTailOffset{0, -3.0f, 0.1f};
 inline constexpr float kRopeTextureTiling = 2.0f;

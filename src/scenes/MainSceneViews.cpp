@@ -63,7 +63,7 @@ void BuildViews(MainWorld& world) {
     Engine& e = world.engine;
     // Menu view: the roof ledge the character stands on and the game's sign standing on it.
     GameObject* roof = e.CreateObject(std::string(kStartListNames[0]));
-    roof->transform()->SetPosition(kPlayerStart + Vector3{0, -1.0f, 0});
+    roof->transform()->SetPosition(kPlayerStart + Vector3{0, -kPlayerBodySize.y / 2 - 0.2f, 0});
     auto* roofMesh = roof->AddComponent<MeshRenderer>();
     roofMesh->size = {4, 0.3f, 3};
     roofMesh->SetSharedMaterial(Material::Create("roof", Color{0.55f, 0.55f, 0.6f}));

@@ -119,7 +119,7 @@ void Spinner(Combination& c, GameObject* coin) { c.item->gold1List.emplace_back(
 // The portal door: it stays in the world when entered.
 GameObject* PortalDoor(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* d = p.Node(parent, "Tool_portal", OnFace(x, y, kPickupSize.z), "Tool_portal");
-    p.Mesh(d, MeshShape::Disc, {0.9f, 1.2f, 0.1f}, looks.portal);
+    p.Mesh(d, MeshShape::Disc, kPortalDoorSize, looks.portal);
     Badge(p, d, kPortalIconName, 0.06f);
     p.Box(d, kPickupSize, true);
     return d;
@@ -135,71 +135,83 @@ GameObject* PortalExit(scene::Parts& p, const FaceLooks& looks, GameObject* pare
 }
 
 std::vector<GameObject*> BuildCombinations(scene::Parts& p, const FaceLooks& looks) {
+    // Rows, places across, the slot and where a hazard (deathList) may stand: see PathTemplates.h.
+    // Thorns that are no hazard stand still.
+    constexpr float r = kRowY, f = kFlankX;
     std::vector<GameObject*> out;
-    {  // 0: one thorn in the middle with coins above it
-        Combination c = NewCombination(p, 0, 0, -2.4f);
-        Hazard(c, Thorn(p, looks, c.root, 0, 0));
-        Spinner(c, Coin(p, looks, c.root, 0, 2.4f));
-        Spinner(c, Coin(p, looks, c.root, 0, 1.7f));
+    {  // 0: two coins in a row with a thorn at their left, a coin and a thorn at the flanks below
+        Combination c = NewCombination(p, 0, 0, kSlotY);
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Spinner(c, Coin(p, looks, c.root, 0, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Spinner(c, Coin(p, looks, c.root, -f, -r));
+        Thorn(p, looks, c.root, f, -r);
         out.push_back(c.root);
     }
-    {  // 1: thorns at both sides and one below a short coin line
-        Combination c = NewCombination(p, 1, 0, 2.6f);
-        Hazard(c, Thorn(p, looks, c.root, -1.3f, 1.0f));
-        Hazard(c, Thorn(p, looks, c.root, 1.3f, -0.6f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -2.6f));
-        for (float y : {1.0f, 0.3f, -0.4f}) Spinner(c, Coin(p, looks, c.root, 0, y));
+    {  // 1: a thorn in the line over the pickup, coins to its right
+        Combination c = NewCombination(p, 1, 0, kSlotY);
+        Hazard(c, Thorn(p, looks, c.root, 0, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Thorn(p, looks, c.root, -f, -r);
+        Spinner(c, Coin(p, looks, c.root, f, -r));
         out.push_back(c.root);
     }
-    {  // 2: a Gold2 block over a thorn
-        Combination c = NewCombination(p, 2, 0, -3.0f);
-        Gold2(p, looks, c.root, 0, 1.0f);
-        Hazard(c, Thorn(p, looks, c.root, 0, -1.4f));
-        Spinner(c, Coin(p, looks, c.root, 0, 2.6f));
+    {  // 2: a Gold2 block in the line between flank coins, thorns below them
+        Combination c = NewCombination(p, 2, 0, kSlotY);
+        Gold2(p, looks, c.root, 0, kSegmentLocalHalfHeight - kGold2Size.y / 2 - 0.03f);
+        Spinner(c, Coin(p, looks, c.root, -f, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Hazard(c, Thorn(p, looks, c.root, -f, -r));
+        Thorn(p, looks, c.root, f, -r);
         out.push_back(c.root);
     }
-    {  // 3: two thorns with coins between them
-        Combination c = NewCombination(p, 3, 0, -3.2f);
-        Hazard(c, Thorn(p, looks, c.root, 0, 2.2f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -1.8f));
-        Spinner(c, Coin(p, looks, c.root, 0, 0.5f));
-        Spinner(c, Coin(p, looks, c.root, 0, -0.2f));
+    {  // 3: a row of three coins over two thorns either side of the pickup
+        Combination c = NewCombination(p, 3, 0, kSlotY);
+        for (float x : {-f, 0.0f, f}) Spinner(c, Coin(p, looks, c.root, x, r));
+        Hazard(c, Thorn(p, looks, c.root, -f, -r));
+        Hazard(c, Thorn(p, looks, c.root, kSecondHazardX, -r));
         out.push_back(c.root);
     }
-    {  // 4: a coin line between side thorns, a Gold2 block at its foot
-        Combination c = NewCombination(p, 4, 0, 3.0f);
-        for (float y : {2.0f, 1.2f, 0.4f, -0.4f, -1.2f}) Spinner(c, Coin(p, looks, c.root, 0, y));
-        Hazard(c, Thorn(p, looks, c.root, -1.4f, 0.4f));
-        Hazard(c, Thorn(p, looks, c.root, 1.4f, -0.8f));
-        Gold2(p, looks, c.root, 0, -2.6f);
+    {  // 4: a coin in the line between thorns, coins at the flanks below
+        Combination c = NewCombination(p, 4, 0, kSlotY);
+        Spinner(c, Coin(p, looks, c.root, 0, r));
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Thorn(p, looks, c.root, f, r);
+        Spinner(c, Coin(p, looks, c.root, -f, -r));
+        Spinner(c, Coin(p, looks, c.root, f, -r));
         out.push_back(c.root);
     }
-    {  // 5: a gate of thorns with a portal exit across it
-        Combination c = NewCombination(p, 5, 0, 1.6f);
-        Hazard(c, Thorn(p, looks, c.root, 0, 2.8f));
-        Hazard(c, Thorn(p, looks, c.root, -1.1f, 0.2f));
-        Hazard(c, Thorn(p, looks, c.root, 1.1f, 0.2f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -2.4f));
-        PortalExit(p, looks, c.root, -0.6f);
-        Spinner(c, Coin(p, looks, c.root, 0, -0.6f));
+    {  // 5: a gate of thorns with a portal exit across it between the rows
+        Combination c = NewCombination(p, 5, 0, kSlotY);
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Hazard(c, Thorn(p, looks, c.root, kSecondHazardX, -r));
+        Spinner(c, Coin(p, looks, c.root, 0, r));
+        Thorn(p, looks, c.root, f, r);
+        PortalExit(p, looks, c.root, 0);
+        Thorn(p, looks, c.root, -f, -r);
         out.push_back(c.root);
     }
-    {  // 6: the portal door, fixed in this template, over two thorns
-        Combination c = NewCombination(p, 6, 0, 3.0f);
-        PortalDoor(p, looks, c.root, 0, 1.4f);
-        Hazard(c, Thorn(p, looks, c.root, -1.3f, -1.4f));
-        Hazard(c, Thorn(p, looks, c.root, 0, -2.8f));
-        Spinner(c, Coin(p, looks, c.root, 0, 0.2f));
-        Spinner(c, Coin(p, looks, c.root, 0, -0.5f));
+    {  // 6: the portal door, fixed in this template, in the upper row of the line
+        Combination c = NewCombination(p, 6, 0, kSlotY);
+        PortalDoor(p, looks, c.root, 0, kSegmentLocalHalfHeight - kPortalDoorSize.y / 2 - 0.03f);
+        Hazard(c, Thorn(p, looks, c.root, -f, r));
+        Spinner(c, Coin(p, looks, c.root, f, r));
+        Spinner(c, Coin(p, looks, c.root, -f, -r));
+        Thorn(p, looks, c.root, f, -r);
         out.push_back(c.root);
     }
-    {  // 7: the column: child 1 is a corridor piece (a coin between two thorns) that the
-       // component repeats four times below itself, kColumnSpacing apart.
-        Combination c = NewCombination(p, 7, 0, 3.2f);
-        GameObject* piece = p.Node(c.root, "ColumnPiece", {0, 1.6f, 0});
-        Hazard(c, Thorn(p, looks, piece, -1.0f, 0));
-        Hazard(c, Thorn(p, looks, piece, 1.0f, 0));
-        Spinner(c, Coin(p, looks, piece, 0, 0));
+    {  // 7: the column: child 1 is a piece (a thorn and a coin right of the flank) that the
+       // component repeats four times below itself, kColumnSpacing apart, on the middle of every
+       // other segment; child 2 holds this segment's own pieces, so that they too sit a level
+       // deeper. Its pickup waits in the upper row, clear of the column's thorn.
+        Combination c = NewCombination(p, 7, 0, r);
+        GameObject* piece = p.Node(c.root, "ColumnPiece", {});
+        Hazard(c, Thorn(p, looks, piece, kColumnThornX, 0));
+        Spinner(c, Coin(p, looks, piece, kColumnCoinX, 0));
+        GameObject* flanks = p.Node(c.root, "Flanks", {});
+        Spinner(c, Coin(p, looks, flanks, -f, -r));
+        Spinner(c, Coin(p, looks, flanks, 0, -r));
+        Thorn(p, looks, flanks, f, -r);
         out.push_back(c.root);
     }
     return out;
@@ -252,17 +264,16 @@ GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, int index) {
     p.Box(road, {kSegmentWidth, kSegmentHeight, kSegmentDepth}, false);
     float face = -kSegmentDepth / 2;
     switch (index) {
-        case 0:  // windows in two columns
-            for (float y : {3.0f, -2.0f})
-                for (float x : {-2.6f, 2.6f})
-                    p.Mesh(p.Node(road, "Window", {x, y, face - 0.01f}), MeshShape::Quad, {1.4f, 2.0f, 1}, looks.window);
+        case 0:  // a window at each side
+            for (float x : {-2.6f, 2.6f})
+                p.Mesh(p.Node(road, "Window", {x, 0.1f, face - 0.01f}), MeshShape::Quad, {1.4f, 1.3f, 1}, looks.window);
             break;
         case 1:  // a ledge across the slab
-            p.Mesh(p.Node(road, "Ledge", {0, -4.6f, face - 0.15f}), MeshShape::Box, {kSegmentWidth, 0.25f, 0.3f},
+            p.Mesh(p.Node(road, "Ledge", {0, -kSegmentHeight / 2 + 0.2f, face - 0.15f}), MeshShape::Box, {kSegmentWidth, 0.25f, 0.3f},
                    looks.ledge);
             break;
         default:  // a wide window band
-            p.Mesh(p.Node(road, "WindowBand", {0, 1.5f, face - 0.01f}), MeshShape::Quad, {6.5f, 1.2f, 1},
+            p.Mesh(p.Node(road, "WindowBand", {0, 0.1f, face - 0.01f}), MeshShape::Quad, {6.5f, 1.0f, 1},
                    looks.window);
             break;
     }
@@ -276,8 +287,9 @@ GameObject* CloudMask(scene::Parts& p, const MaterialPtr& mat) {
     GameObject* mask = p.e.CreateTemplate("CloudMask");
     // The generator hangs the mask at (-3.5, 4.5, 5.8) of the new segment's sign, turned half
     // round and widened 1.2 times; the cloud band itself is placed so that it lies across the
-    // seam just in front of the face.
-    GameObject* band = p.Node(mask, "Cloud", {-3.5f / 1.2f, 0.5f, 5.8f + kSegmentDepth / 2 + 0.5f});
+    // seam, half a segment above that sign, just in front of the face.
+    GameObject* band =
+        p.Node(mask, "Cloud", {-3.5f / 1.2f, kSegmentHeight / 2 - 4.5f, 5.8f + kSegmentDepth / 2 + 0.5f});
     p.Mesh(band, MeshShape::Box, {(kSegmentWidth + 2) / 1.2f, 2.2f, 0.4f}, mat);
     return mask;
 }

@@ -31,27 +31,54 @@ GameObject* BuildGold2BreakEffect(Engine& engine);
 namespace pathscene {
 
 // ---------------------------------------------------------------- segments
-inline constexpr float kSegmentHeight = 10.0f;
+// A segment is one storey of the face. Its height sets the pace of the run: a held descent,
+// kicks included, makes some 2.5 metres a second, so twenty segments a group put the first
+// group's end (the bare one) some 12 s into a run, theme 1 (group 15) near 600 m and the moving
+// hazards (group 21) near 850 m, which a few minutes of good play reach, boosts and portals
+// helping. It is also half the column's spacing (kColumnSpacing at kCombinationScale), so the
+// column's pieces fall on the middle of every other segment and never on a seam.
+inline constexpr float kSegmentHeight = 2.1f;
 inline constexpr float kSegmentWidth = 8.0f;
 // Thicker than anything moves in one physics step (the character meets the wall at 20 units per
 // second at most in bounce mode, 0.4 units a step), so no contact goes through.
 inline constexpr float kSegmentDepth = 2.0f;
 inline constexpr int kRoadTemplateCount = 3;
 // The first segment's centre stands this high above the character's start, so the face also
-// fills the view above it.
-inline constexpr float kFirstSegmentHeight = 15.0f;
+// fills the view above it; the first group reaches this much less far below.
+inline constexpr float kFirstSegmentHeight = 12.0f;
 // Scale the segment gives its combination.
 inline constexpr float kCombinationScale = 1.4f;
 
 // ---------------------------------------------------------------- combinations (their own units)
 // The face, and how far pieces stand out of it, in a combination's own units.
 inline constexpr float kFaceLocalZ = -kSegmentDepth / 2 / kCombinationScale;
-inline constexpr Vector3 kThornSize{0.5f, 0.4f, 0.45f};
+inline constexpr Vector3 kThornSize{0.5f, 0.3f, 0.45f};
 inline constexpr Vector3 kCoinSize{0.5f, 0.5f, 1.0f};
 inline constexpr Vector3 kGold2Size{0.7f, 0.7f, 0.7f};
 inline constexpr Vector3 kPickupSize{0.6f, 0.6f, 0.9f};
 // Distance between two pieces of the column template (fixed by the combination component).
 inline constexpr float kColumnSpacing = 3.0f;
+// A segment holds two rows of pieces, kRowY above and below its middle, in three places across:
+// the character's line (x = 0) and a flank kFlankX to either side, out of its reach. The column
+// runs down the right, beyond the flank, on the middle of its segments.
+//
+// A hazard that moves spins as it swings, so it goes round a circle through its place along its
+// row, of radius 0.57 of these units (0.8 m): the first of a combination starts at once and
+// circles off to its left (up to 1.14 across and 0.57 out of the face); the second starts half a
+// second later, with its spin a good way round, and circles to its right (up to 0.67) and back
+// into the face, swinging a little to its left (0.47). Each stands where its row is clear that
+// way; a combination has no more than two.
+inline constexpr float kSegmentLocalHalfHeight = kSegmentHeight / 2 / kCombinationScale;
+inline constexpr float kRowY = 0.42f;
+inline constexpr float kFlankX = 0.95f;
+inline constexpr float kColumnThornX = 1.8f;
+inline constexpr float kColumnCoinX = 2.5f;
+// The second hazard, right of the pickup and far enough from it for its swing.
+inline constexpr float kSecondHazardX = 1.2f;
+// Every pickup waits in the character's line, in the lower row (the column's in the upper one).
+inline constexpr float kSlotY = -kRowY;
+// The portal door, smaller than a segment's upper half.
+inline constexpr Vector3 kPortalDoorSize{0.55f, 0.7f, 0.1f};
 
 // ---------------------------------------------------------------- pickups
 // Entry 0 is the heart; the portal door is the sixth tool, fixed in combination template 6.

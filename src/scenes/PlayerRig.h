@@ -27,7 +27,7 @@ namespace playerrig {
 
 // The character's solid box, when the main scene has not given it one (the same across as deep,
 // so its turn does not matter).
-inline constexpr Vector3 kBodyColliderSize{0.6f, 1.6f, 0.6f};
+inline constexpr Vector3 kBodyColliderSize{0.42f, 1.1f, 0.42f};
 // How far out of its wall position the character's centre goes before the limit stops it.
 inline constexpr float kJumpLimitDistance = 2.5f;
 // An outward swing reaches the camera trigger this far out.

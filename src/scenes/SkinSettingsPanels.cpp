@@ -129,6 +129,7 @@ UISprite* Blocker(Engine& e, std::string_view name, Transform* parent, int depth
     UISprite* s = Sprite(e, name, parent, {0, 0}, {720, 1280}, "common_mask", depth);
     s->color = kMaskColor;
     s->raycastTarget = true;
+    s->anchor = WidgetAnchor::Stretch;  // the whole screen, however tall
     return s;
 }
 

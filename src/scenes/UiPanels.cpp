@@ -1,5 +1,6 @@
 #include "scenes/UiPanels.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/widgets/Button.h"
@@ -96,6 +97,13 @@ struct Builder {
         if (!caption.empty()) Text("Caption", s->gameObject(), {size.y * 0.22f, 6}, caption, 44, size, depth + 1);
         return b;
     }
+    // Keeps the named child of `parent` to an edge of a tall screen.
+    void AnchorTo(GameObject* parent, std::string_view name, WidgetAnchor anchor) {
+        Transform* t = parent->transform()->Find(name);
+        Widget* w = t ? t->gameObject()->GetComponent<Widget>() : nullptr;
+        if (w) w->anchor = anchor;
+        else Log::Errorf("UI: no widget \"{}\" to anchor", name);
+    }
     // A closed screen under the root.
     Panel* MakePanel(std::string_view name, GameObject* root, int depth) {
         GameObject* o = Obj(name, root, {0, 0});
@@ -119,7 +127,9 @@ struct Builder {
 void BuildLoadingPanel(Builder& b, GameObject* root) {
     GameObject* p = b.MakePanel(kLoadingPanel, root, kSplashDepth)->gameObject();
     p->AddComponent<LoadingPanel>();
-    b.Sprite("Background", p, {0, 0}, {720, 1280}, kInk, "splash_bg", 0)->raycastTarget = true;
+    UISprite* background = b.Sprite("Background", p, {0, 0}, {720, 1280}, kInk, "splash_bg", 0);
+    background->raycastTarget = true;
+    background->anchor = WidgetAnchor::Stretch;
     b.Sprite("Logo", p, {0, 140}, {220, 220}, kInk, "logo", 1);
     b.Text("Title", p, {0, -60}, "Vantrell", 72, {600, 100});
 }
@@ -129,13 +139,18 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     MainPanel* menu = p->AddComponent<MainPanel>();
 
     // The name is the label's; the ribbon behind it is a picture.
-    b.Sprite("TitleBanner", p, {0, 430}, {600, 200}, kInk, "title", 0);
-    b.Text("Title", p, {0, 440}, "Vantrell", 80, {600, 110});
-    GameObject* best = b.Group("Best", p, {0, 300}, {360, 60})->gameObject();
+    // On a tall screen the title and the counters keep to the top, the buttons to the bottom.
+    b.Sprite("TitleBanner", p, {0, 430}, {600, 200}, kInk, "title", 0)->anchor = WidgetAnchor::Top;
+    b.Text("Title", p, {0, 440}, "Vantrell", 80, {600, 110})->anchor = WidgetAnchor::Top;
+    Widget* bestGroup = b.Group("Best", p, {0, 300}, {360, 60});
+    bestGroup->anchor = WidgetAnchor::Top;
+    GameObject* best = bestGroup->gameObject();
     b.Sprite("BestBg", best, {-5, 0}, {290, 62}, kInk, "counter_bg", 0);
     b.Sprite("BestIcon", best, {-110, 0}, {48, 48}, kInk, "icon_best", 1);
     menu->scoreLb = b.Text("ScoreLb", best, {20, 0}, "0 m", 44, {260, 60});
-    GameObject* gems = b.Group("Diamond", p, {200, 580}, {260, 56})->gameObject();
+    Widget* gemsGroup = b.Group("Diamond", p, {200, 580}, {260, 56});
+    gemsGroup->anchor = WidgetAnchor::Top;
+    GameObject* gems = gemsGroup->gameObject();
     b.Sprite("CounterBg", gems, {10, 0}, {260, 56}, kInk, "counter_bg", 0);
     b.Sprite("DiamondIcon", gems, {-90, 0}, {44, 44}, kInk, "icon_diamond", 1);
     menu->coinNumlb = b.Text("CoinNumLb", gems, {30, 0}, "0", 36, {180, 56});
@@ -146,6 +161,8 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     b.Btn("SetPanelBtn", p, {240, -500}, {120, 120}, kInk, "btn_set", menu, &MainPanel::OnClickSetPanelBtn);
     GameObject* gift =
         b.Btn("GiftBtn", p, {0, -500}, {120, 120}, kInk, "btn_gift", menu, &MainPanel::OnClickGiftBtn)->gameObject();
+    for (std::string_view name : {"GameStartBtn", "SkinPanelBtn", "SetPanelBtn", "GiftBtn"})
+        b.AnchorTo(p, name, WidgetAnchor::Bottom);
     UISprite* tanHao = b.Sprite("TanHao", gift, {48, 48}, {46, 46}, kInk, "tanhao", 4);
     tanHao->gameObject()->SetActive(false);
     menu->tanHaoSp = tanHao;
@@ -156,6 +173,7 @@ void BuildMainPanel(Builder& b, GameObject* root) {
     // The gift pop-up lies over the whole menu and stops presses from reaching it.
     UISprite* pop = b.Sprite("GiftPop", p, {0, 0}, {720, 1280}, kShade, "pop_shade", 10);
     pop->raycastTarget = true;
+    pop->anchor = WidgetAnchor::Stretch;
     GameObject* popObj = pop->gameObject();
     menu->popTweenScale = b.PopIn(popObj, {0.6f, 0.6f, 1});
     b.Sprite("GiftBox", popObj, {0, 80}, {440, 520}, kInk, "pop_gift", 11);
@@ -191,6 +209,9 @@ void BuildInGamePanel(Builder& b, GameObject* root, bool devSwitches) {
 
     // The column: every container starts at the top slot; the HUD moves them as they show.
     GameObject* column = b.Group("StatusColumn", p, kColumnAt)->gameObject();
+    // The distance and the column keep to the top of a tall screen.
+    for (std::string_view name : {"ScoreBg", "DepthIcon", "ScoreLabel", "ScoreLeast", "StatusColumn"})
+        b.AnchorTo(p, name, WidgetAnchor::Top);
     GameObject* hearts = b.Group("HeartContainer", column, {0, 0}, kContainerSize)->gameObject();
     hearts->SetActive(false);
     hud->containerList.push_back(hearts->transform());
@@ -226,6 +247,7 @@ void BuildInGamePanel(Builder& b, GameObject* root, bool devSwitches) {
     b.Text("Text", d2->gameObject(), {0, 0}, "按住下降，松开刹车", 36, {440, 80}, 7);
     UISprite* dBtn = b.Sprite("DirectorBtn", p, {0, 0}, {720, 1280}, kClear, "guide_blocker", 5);
     dBtn->raycastTarget = true;
+    dBtn->anchor = WidgetAnchor::Stretch;
     for (Widget* w : {static_cast<Widget*>(d1), static_cast<Widget*>(d2), static_cast<Widget*>(dBtn)})
         w->gameObject()->SetActive(false);
     hud->director1 = d1->gameObject();
@@ -259,7 +281,9 @@ void BuildOverPanel(Builder& b, GameObject* root, const UiPanelsOptions& options
     OverPanel* over = p->AddComponent<OverPanel>();
     over->storePageUrl = options.storePageUrl;
 
-    b.Sprite("Shade", p, {0, 0}, {720, 1280}, kShade, "over_shade", 0)->raycastTarget = true;
+    UISprite* shade = b.Sprite("Shade", p, {0, 0}, {720, 1280}, kShade, "over_shade", 0);
+    shade->raycastTarget = true;
+    shade->anchor = WidgetAnchor::Stretch;
     b.Sprite("Board", p, {0, 210}, {560, 460}, kInk, "over_board", 1);
     b.Sprite("Ribbon", p, {0, 445}, {450, 150}, kInk, "title", 2);
     b.Text("Heading", p, {0, 455}, "游戏结束", 44, {360, 70}, 3);
@@ -286,7 +310,7 @@ void BuildOverPanel(Builder& b, GameObject* root, const UiPanelsOptions& options
 void BuildLoadPanel(Builder& b, GameObject* root) {
     Panel* p = b.MakePanel(kLoadPanel, root, kCoverDepth);
     p->raycastTarget = true;
-    b.Sprite("Cover", p->gameObject(), {0, 0}, {720, 1280}, kSplash, "load_cover", 0);
+    b.Sprite("Cover", p->gameObject(), {0, 0}, {720, 1280}, kSplash, "load_cover", 0)->anchor = WidgetAnchor::Stretch;
     TweenAlpha* fade = p->gameObject()->AddComponent<TweenAlpha>();
     fade->from = 0;
     fade->to = 1;

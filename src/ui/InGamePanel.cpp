@@ -325,7 +325,7 @@ Routine InGamePanel::WaitAutoStart() {
     isNeedAutoStart = false;
     co_await WaitForSeconds(kAutoStartPlaySeconds);
     GameController* gc = GameController::Instance();
-    if (gc && gc->GameState() == 0) gc->SetGameState(1);
+    if (gc && gc->GameState() == GameController::kGameNotStarted) gc->SetGameState(GameController::kGamePlaying);
 }
 
 }  // namespace vantrell

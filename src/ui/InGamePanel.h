@@ -20,10 +20,12 @@ class ProgressBar;
 
 class InGamePanel : public Behaviour<InGamePanel> {
 public:
-    // Slots of containerList.
+    // Tool indexes of TriggerTool; the first three are also the slots of containerList. The
+    // boost has no container: asking for it leaves the column as it is.
     static constexpr int kHeartContainer = 0;
     static constexpr int kDunContainer = 1;
     static constexpr int kMagnetContainer = 2;
+    static constexpr int kAcceleContainer = 3;
 
 private:
     static inline InGamePanel* instance = nullptr;

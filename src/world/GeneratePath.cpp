@@ -47,7 +47,8 @@ void GeneratePath::GenerateGroupPath() {
     engine().Emit(TraceEvent("group")
                       .Add("index", currentAllGroupIndex)
                       .Add("action", "laid")
-                      .Add("count", everyGroupNum));
+                      .Add("count", everyGroupNum)
+                      .Add("theme", currentThemeIndex));
     if (GenerateBg* bg = GenerateBg::Instance()) bg->GenerateBgTex(currentAllGroupIndex);
 }
 

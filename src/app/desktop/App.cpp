@@ -20,6 +20,10 @@ namespace {
 
 Image OffscreenPicture(Engine& engine, int width, int height) { return Screenshot::Take(engine, width, height); }
 
+// RunWindow's answer when a picture was asked for and no display answered: the picture is then
+// drawn offscreen, as headless, which needs no display.
+constexpr int kDrawOffscreen = -1;
+
 // The game in a window: the host's start-up, then the window's loop drives the frames, with
 // real mouse events, pictures and sound.
 int RunWindow(const AppOptions& options) {
@@ -31,9 +35,16 @@ int RunWindow(const AppOptions& options) {
     bool sized = options.width != AppOptions::kCanvasWidth || options.height != AppOptions::kCanvasHeight;
     d.width = sized ? options.width : AppOptions::kCanvasWidth / 2 + AppOptions::kCanvasWidth / 8;
     d.height = sized ? options.height : AppOptions::kCanvasHeight / 2 + AppOptions::kCanvasHeight / 8;
-    std::unique_ptr<DesktopApp> window = DesktopApp::Open(engine, d);
+    std::string why;
+    std::unique_ptr<DesktopApp> window = DesktopApp::Open(engine, d, &why);
+    if (!window && options.screenshotPath) {
+        Log::Infof("no window could be opened ({}); the picture is drawn offscreen", why);
+        return kDrawOffscreen;
+    }
     if (!window) {
-        std::cerr << "vantrell: no window could be opened (no display?); --headless runs the game without one\n";
+        if (why.starts_with("Window: ")) why.erase(0, 8);
+        std::cerr << "vantrell: no window could be opened: " << (why.empty() ? "no display" : why)
+                  << "; --headless runs the game without one\n";
         return GameHost::kExitFailure;
     }
     DesktopApp* w = window.get();
@@ -79,7 +90,10 @@ int RunApp(int argc, char** argv) {
     // Timing the drawing needs no window.
     if (options.benchRender) options.headless = true;
     try {
-        if (!options.headless) return RunWindow(options);
+        if (!options.headless) {
+            int code = RunWindow(options);
+            if (code != kDrawOffscreen) return code;
+        }
         HeadlessDriver driver(options, std::cout, std::cerr);
         driver.SetOffscreen(
             [w = options.width, h = options.height](Engine& e) { return OffscreenPicture(e, w, h); },

@@ -15,12 +15,13 @@
 #include "backends/gles/GlesRenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
+#include "scenes/AudioClips.h"
 
 namespace vantrell {
 
 DesktopApp::DesktopApp(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {}
 
-std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions options) {
+std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions options, std::string* why) {
     std::unique_ptr<DesktopApp> app(new DesktopApp(engine, options));
     GlesContextOptions c;
     c.width = options.width;
@@ -29,7 +30,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions opti
     c.offscreen = options.offscreen;
     c.vsync = options.vsync;
     c.title = options.title;
-    app->context_ = GlesContext::Create(c);
+    app->context_ = GlesContext::Create(c, why);
     if (!app->context_) return nullptr;
     auto renderer = GlesRenderBackend::Create(*app->context_, LabelFont::Open(engine.resources()));
     if (!renderer) return nullptr;
@@ -38,7 +39,10 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(Engine& engine, DesktopOptions opti
     Log::Infof("Window: {}x{} on {}, {}", options.width, options.height, app->context_->Describe(),
                app->context_->vsync() ? "vsync" : "paced by sleeping");
     if (options.audio) {
-        if (auto mixer = MixerAudioBackend::Open()) {
+        // Mixed at the rate and in the one channel the game's sounds are made in: nothing is
+        // lost, and the long music tracks take a quarter of the memory they would in stereo at
+        // 44.1 kHz.
+        if (auto mixer = MixerAudioBackend::Open(AudioClips::kFrequency, 1)) {
             app->mixer_ = mixer.get();
             engine.audio().SetBackend(std::move(mixer));
         }

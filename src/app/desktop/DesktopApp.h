@@ -39,7 +39,8 @@ struct DesktopOptions {
 class DesktopApp {
 public:
     // None, with an error line, when no window can be opened (no display).
-    static std::unique_ptr<DesktopApp> Open(Engine& engine, DesktopOptions options);
+    // With `why`, the reason of a failure goes there instead of the log.
+    static std::unique_ptr<DesktopApp> Open(Engine& engine, DesktopOptions options, std::string* why = nullptr);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;

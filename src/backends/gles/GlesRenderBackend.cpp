@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/gles/BlurredBackdrop.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -160,6 +161,7 @@ struct GlesRenderBackend::Impl {
     TexturePtr softDisc;
     std::unique_ptr<TextRasterizer> text;
     Letterbox letterbox;
+    BlurredBackdrop backdrop;  // beside the picture in a wide window
     RenderStats stats;
     std::uint64_t frames = 0;
     std::unordered_map<const Transform*, Matrix4> worldMatrices;
@@ -191,6 +193,7 @@ struct GlesRenderBackend::Impl {
             for (Program* p : {&opaqueProgram, &blendProgram})
                 if (p->id) glDeleteProgram(p->id);
         }
+        backdrop.Release(contextAlive);
         meshes.clear();
         textures.clear();
         white = streamVao = streamVbo = instanceVbo = 0;
@@ -417,17 +420,22 @@ struct GlesRenderBackend::Impl {
         v(d, ud);
     }
 
-    bool SetUpCamera(const Camera& camera, float aspect) {
+    // `heightScale`: how much more than the canvas's height the picture shows (1 or more); the
+    // view opens up and down by as much, keeping its width.
+    bool SetUpCamera(const Camera& camera, float aspect, float heightScale) {
         Vector3 pos = camera.position();
         Quaternion rot = camera.rotation().Normalized();
         Matrix4 view = Matrix4::View(pos, rot);
         Matrix4 proj;
         float n = std::max(camera.nearClipPlane, 0.001f), f = std::max(camera.farClipPlane, n + 0.01f);
         if (camera.orthographic) {
-            float h = std::max(camera.orthographicSize, 0.001f);
+            float h = std::max(camera.orthographicSize, 0.001f) * heightScale;
             proj = Matrix4::Orthographic(-h * aspect, h * aspect, -h, h, n, f);
         } else {
-            proj = Matrix4::Perspective(std::clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, n, f);
+            float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+            if (heightScale > 1)
+                fov = std::min(179.0f, 2 * std::atan(std::tan(fov * kPi / 360) * heightScale) * 180 / kPi);
+            proj = Matrix4::Perspective(fov, aspect, n, f);
         }
         viewProjection = proj * view;
         // The planes straight from the matrix's rows: w + x, w - x, w + y, w - y, w + z, w - z.
@@ -633,13 +641,13 @@ struct GlesRenderBackend::Impl {
         ++stats.worldItems;
     }
 
-    void DrawWorld(const RenderWorld& world, float aspect) {
+    void DrawWorld(const RenderWorld& world, float aspect, float heightScale) {
         Camera* camera = world.mainCamera();
         if (!camera) return;
         Color bg = camera->backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SetUpCamera(*camera, aspect);
+        SetUpCamera(*camera, aspect, heightScale);
 
         std::vector<Item> opaque, blended;
         std::vector<const RopeRenderer*> ropes;
@@ -792,9 +800,12 @@ struct GlesRenderBackend::Impl {
 
     void DrawCanvas(const RenderWorld& world) {
         if (world.uiRoots().empty()) return;
+        // The roots lay out their anchored widgets for this screen (and hit-test them so).
+        for (UIRoot* root : world.uiRoots())
+            if (root) root->SetScreenSize(float(letterbox.drawableWidth()), float(letterbox.drawableHeight()));
+        const float half = letterbox.visibleHeight() * 0.5f;
         canvasProjection = Matrix4::Orthographic(-Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasWidth * 0.5f,
-                                                 -Letterbox::kCanvasHeight * 0.5f, Letterbox::kCanvasHeight * 0.5f,
-                                                 -1, 1);
+                                                 -half, half, -1, 1);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
@@ -873,7 +884,16 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
     glViewport(vp.x, glY, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, glY, vp.width, vp.height);
-    d.DrawWorld(world, float(vp.width) / float(std::max(vp.height, 1)));
+    d.DrawWorld(world, float(vp.width) / float(std::max(vp.height, 1)),
+                d.letterbox.visibleHeight() / Letterbox::kCanvasHeight);
+    glDisable(GL_SCISSOR_TEST);
+    if (d.letterbox.hasSideBars()) {
+        d.backdrop.Draw(vp, w, h);
+        d.program = nullptr;  // the backdrop used a program of its own
+    }
+    glViewport(vp.x, glY, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, glY, vp.width, vp.height);
     d.DrawCanvas(world);
     glDisable(GL_SCISSOR_TEST);
 

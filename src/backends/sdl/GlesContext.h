@@ -26,8 +26,9 @@ struct GlesContextOptions {
 
 class GlesContext final : public RenderSurface {
 public:
-    // None, with an error line, when SDL or GL cannot give one.
-    static std::unique_ptr<GlesContext> Create(const GlesContextOptions& options);
+    // None, with an error line, when SDL or GL cannot give one; with `why`, the reason goes there
+    // instead of the log, for a caller that says it in its own words.
+    static std::unique_ptr<GlesContext> Create(const GlesContextOptions& options, std::string* why = nullptr);
     ~GlesContext() override;
     GlesContext(const GlesContext&) = delete;
     GlesContext& operator=(const GlesContext&) = delete;

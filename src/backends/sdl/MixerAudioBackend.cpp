@@ -27,7 +27,7 @@ namespace {
 int PitchKey(float pitch) { return int(std::lround(double(pitch) * 100)); }
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int frequency) {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int frequency, int channels) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warningf("Audio: no sound device ({}); playing silence", SDL_GetError());
         return nullptr;
@@ -39,7 +39,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int frequency) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    // About 23 ms a buffer at any rate.
+    int buffer = frequency > 32000 ? 1024 : 512;
+    // Floating point: the channels' sum is kept whole for the limiter, whatever it comes to;
+    // SDL converts to what the device takes.
+    if (Mix_OpenAudio(frequency, AUDIO_F32SYS, std::clamp(channels, 1, 2), buffer) != 0) {
         Log::Warningf("Audio: no sound device ({}); playing silence", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -47,10 +51,55 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int frequency) {
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
     b->allocated_ = Mix_AllocateChannels(16);
+    // The limiter lets go over about a tenth of a second.
+    b->limiterRelease_ = float(1.0 - std::exp(-1.0 / (0.1 * std::max(b->frequency_, 1))));
+    Mix_SetPostMix(&MixerAudioBackend::PostMix, b.get());
     return b;
 }
 
+void MixerAudioBackend::PostMix(void* self, Uint8* stream, int length) {
+    auto* b = static_cast<MixerAudioBackend*>(self);
+    if (b->format_ != AUDIO_F32SYS || length <= 0) return;
+    b->Limit(reinterpret_cast<float*>(stream), std::size_t(length) / sizeof(float));
+}
+
+void MixerAudioBackend::Limit(float* samples, std::size_t count) {
+    const std::size_t ch = std::size_t(std::max(channels_, 1));
+    for (std::size_t at = 0; at + ch <= count; at += ch) {
+        float peak = 0;
+        for (std::size_t c = 0; c < ch; ++c) peak = std::max(peak, std::fabs(samples[at + c]));
+        peak *= kMasterGain;
+        // Down at once to what keeps this frame under the ceiling, back up slowly: the gain
+        // never exceeds what the frame allows, so no sample gets through above it.
+        float allowed = peak > kCeiling ? kCeiling / peak : 1.0f;
+        if (!(allowed >= 0)) allowed = 0;  // a NaN in the mix is heard as silence
+        if (allowed < limiterGain_) limiterGain_ = allowed;
+        else limiterGain_ += (allowed - limiterGain_) * limiterRelease_;
+        limiterGain_ = std::min(limiterGain_, allowed);
+        const float gain = kMasterGain * limiterGain_;
+        for (std::size_t c = 0; c < ch; ++c) {
+            float v = samples[at + c] * gain;
+            samples[at + c] = std::isfinite(v) ? std::clamp(v, -kCeiling, kCeiling) : 0.0f;
+        }
+    }
+    std::lock_guard lock(captureMutex_);
+    if (capturing_) captured_.insert(captured_.end(), samples, samples + count);
+}
+
+void MixerAudioBackend::StartCapture() {
+    std::lock_guard lock(captureMutex_);
+    captured_.clear();
+    capturing_ = true;
+}
+
+std::vector<float> MixerAudioBackend::StopCapture() {
+    std::lock_guard lock(captureMutex_);
+    capturing_ = false;
+    return std::move(captured_);
+}
+
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [s, slot] : slots_)
         if (slot.partial) Mix_FreeChunk(static_cast<Mix_Chunk*>(slot.partial));

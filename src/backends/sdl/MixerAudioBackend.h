@@ -6,9 +6,17 @@
 //
 // When the window loses focus the app pauses the whole device with PauseAll; ResumeAll brings
 // back exactly the sources that were playing, not the ones the game had paused meanwhile.
+//
+// The channels are mixed in floating point, where their sum may run past full scale, and the
+// sum goes through one gain stage and a peak limiter before the device hears it: whatever plays
+// at once, no sample reaches full scale, and a crowd of sounds is turned down smoothly rather
+// than clipped.
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -18,8 +26,14 @@ class AudioClip;
 
 class MixerAudioBackend final : public AudioBackend {
 public:
-    // The default device, or none, with one warning line, when there is no device to open.
-    static std::unique_ptr<MixerAudioBackend> Open(int frequency = 44100);
+    // The mix's gain before the limiter, and the most the limiter lets through (-1 dBFS).
+    static constexpr float kMasterGain = 0.8f;
+    static constexpr float kCeiling = 0.891f;
+
+    // The default device, or none, with one warning line, when there is no device to open. The
+    // device may give another rate or channel count than asked; clips are converted to what it
+    // gives.
+    static std::unique_ptr<MixerAudioBackend> Open(int frequency = 44100, int channels = 2);
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -46,6 +60,13 @@ public:
     int channelsInUse() const;
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy"...).
     std::string driver() const;
+    int outputFrequency() const { return frequency_; }
+    int outputChannels() const { return channels_; }
+
+    // What the device is handed, after the limiter, from now until StopCapture: interleaved
+    // samples from -1 to 1. For measuring the mix.
+    void StartCapture();
+    std::vector<float> StopCapture();
 
 private:
     struct Converted;
@@ -59,6 +80,9 @@ private:
         void* partial = nullptr;           // Mix_Chunk over the tail when starting mid-clip
     };
     MixerAudioBackend() = default;
+    // Runs on the audio thread, over each buffer the mixer has made.
+    static void PostMix(void* self, unsigned char* stream, int length);
+    void Limit(float* samples, std::size_t count);
     std::shared_ptr<Converted> Convert(const std::shared_ptr<AudioClip>& clip, float pitch);
     int FreeChannel();
     void Halt(Slot& slot);
@@ -71,6 +95,13 @@ private:
     bool allPaused_ = false;
     std::map<const AudioSource*, Slot> slots_;
     std::map<std::pair<const AudioClip*, int>, std::pair<std::weak_ptr<AudioClip>, std::shared_ptr<Converted>>> cache_;
+
+    // The limiter's gain, touched only on the audio thread.
+    float limiterGain_ = 1;
+    float limiterRelease_ = 0;
+    std::mutex captureMutex_;
+    bool capturing_ = false;
+    std::vector<float> captured_;
 };
 
 }  // namespace vantrell

@@ -1,6 +1,6 @@
 // The in-memory preference store: tests use it directly, and the game falls back to it when no
 // store file can be opened. It keeps the file store's rules, so code tested against one behaves
-// the same against the other.
+// the same against the other: a value of the other kind reads as its text there too.
 #include <map>
 
 #include "engine/core/Log.h"
@@ -16,13 +16,13 @@ public:
 
     std::optional<std::string> GetString(std::string_view key) const override {
         auto it = entries_.find(key);
-        if (it == entries_.end() || it->second.isInt) return std::nullopt;
-        return it->second.text;
+        if (it == entries_.end()) return std::nullopt;
+        return it->second.isInt ? std::to_string(it->second.number) : it->second.text;
     }
     std::optional<int> GetInt(std::string_view key) const override {
         auto it = entries_.find(key);
-        if (it == entries_.end() || !it->second.isInt) return std::nullopt;
-        return it->second.number;
+        if (it == entries_.end()) return std::nullopt;
+        return it->second.isInt ? std::optional<int>(it->second.number) : IntFromText(it->second.text);
     }
 
     bool SetString(std::string_view key, std::string_view value) override {

@@ -25,7 +25,8 @@ public:
     virtual ~PreferenceStore() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;
-    // nullopt when the key is missing or holds the other kind.
+    // nullopt when the key is missing. A value of the other kind reads as its text, and as a
+    // number when its text is a whole number in range.
     virtual std::optional<std::string> GetString(std::string_view key) const = 0;
     virtual std::optional<int> GetInt(std::string_view key) const = 0;
     // Return false, with an error line, when the write could not be committed.
@@ -38,6 +39,9 @@ public:
     // Whether progress written here outlives the process.
     virtual bool IsPersistent() const = 0;
 
+    // A whole decimal number in int range, nothing around it; what both stores read a text as.
+    static std::optional<int> IntFromText(std::string_view text);
+
     void SetObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
 protected:
@@ -49,10 +53,13 @@ private:
     WriteObserver observer_;
 };
 
-// Opens the store file at `path` (creating folders as needed). A corrupt file is moved aside,
-// never deleted, and a fresh one opened; when no file can be opened at all, falls back to an
-// in-memory store with an error line saying progress will not be kept.
-std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path);
+// Opens the store file at `path` (creating folders as needed, and removing them again when no
+// store opens there). A corrupt file, or a database that is not the game's, is moved aside
+// unchanged, never deleted, and a fresh one opened; when no file can be opened at all, falls back
+// to an in-memory store with an error line saying progress will not be kept.
+// With `inUse`, the store also holds the lock of its folder for as long as it lives; when
+// another process holds it, nothing is opened, nullptr is returned and `inUse` says so.
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string* inUse = nullptr);
 std::unique_ptr<PreferenceStore> MakeMemoryStore();
 
 }  // namespace vantrell

@@ -88,17 +88,18 @@ void Engine::AdvanceSceneLoad() {
         int index = std::exchange(pendingSyncLoad_, -1);
         PerformLoad(index);
     }
-    if (!pendingLoad_) return;
-    if (pendingLoad_->framesLeft > 0) {
-        --pendingLoad_->framesLeft;
-        pendingLoad_->op->progress =
-            0.9f * float(kAsyncLoadFrames - pendingLoad_->framesLeft) / float(kAsyncLoadFrames);
+    if (pendingLoads_.empty()) return;
+    PendingLoad& next = pendingLoads_.front();
+    if (next.framesLeft > 0) {
+        --next.framesLeft;
+        next.op->progress = 0.9f * float(kAsyncLoadFrames - next.framesLeft) / float(kAsyncLoadFrames);
         return;
     }
-    auto load = std::move(pendingLoad_);
-    PerformLoad(load->index);
-    load->op->progress = 1.0f;
-    load->op->isDone = true;
+    PendingLoad load = std::move(next);
+    pendingLoads_.pop_front();
+    PerformLoad(load.index);
+    load.op->progress = 1.0f;
+    load.op->isDone = true;
 }
 
 namespace {
@@ -475,9 +476,12 @@ void Engine::LoadSceneNow(int index) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
+    // A request for the scene already last in line joins that load: loading it twice in a row
+    // would only throw away the first world. Another scene waits its turn.
+    if (!pendingLoads_.empty() && pendingLoads_.back().index == index) return pendingLoads_.back().op;
     sceneEvent.Invoke(index, "load-start");
     auto op = std::make_shared<AsyncOperation>();
-    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{index, op, kAsyncLoadFrames});
+    pendingLoads_.push_back(PendingLoad{index, op, kAsyncLoadFrames});
     return op;
 }
 

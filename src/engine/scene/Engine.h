@@ -190,7 +190,9 @@ private:
     int activeScene_ = -1;
     int buildingScene_ = -1;
     std::vector<Ref<GameObject>> builtDuringLoad_;
-    std::unique_ptr<PendingLoad> pendingLoad_;
+    // Loads asked for and not yet done, oldest first. Each request's operation completes when its
+    // load does: a second request never leaves the first one's waiting for ever.
+    std::deque<PendingLoad> pendingLoads_;
     int pendingSyncLoad_ = -1;
     std::mutex messageMutex_;
     std::deque<std::tuple<std::string, std::string, std::string>> messages_;

@@ -67,6 +67,11 @@ void UIRoot::SetScreenSize(float width, float height) {
 
 float UIRoot::scale() const { return std::min(screen_.x / kReferenceWidth, screen_.y / kReferenceHeight); }
 
+float UIRoot::extraHeight() const {
+    float extra = screen_.y / scale() - kReferenceHeight;
+    return extra < 0.5f ? 0.0f : extra;  // a screen of the canvas's own shape shows none
+}
+
 Vector2 UIRoot::ScreenToCanvas(Vector2 s) const {
     float k = scale();
     Vector2 offset{(screen_.x - kReferenceWidth * k) * 0.5f, (screen_.y - kReferenceHeight * k) * 0.5f};

@@ -1,7 +1,8 @@
 #pragma once
 // The canvas: the object every panel hangs under. The game is laid out on a 720 x 1280 portrait
-// canvas; the app tells the root the real screen size and the canvas is scaled to fit it whole
-// (bars on the long side). Pointer positions reach the engine already in canvas pixels (origin
+// canvas; the renderer tells the root the real screen size and the canvas is scaled to fit it
+// whole. A screen taller than the canvas shows more of it above and below (widgets anchored to
+// the top or bottom keep to those edges); a wider one shows the canvas between side bars. Pointer positions reach the engine already in canvas pixels (origin
 // top left, y down); inside the root, widgets use canvas pixels from the centre with y up.
 //
 // Every frame, right after input is sampled, the root finds the topmost interactive widget under
@@ -36,6 +37,9 @@ public:
     Vector2 screenSize() const { return screen_; }
     // Screen pixels per canvas pixel.
     float scale() const;
+    // Canvas pixels the screen shows beyond the canvas's 1280, half above and half below; 0 on a
+    // screen as wide as the canvas or wider.
+    float extraHeight() const;
     Vector2 ScreenToCanvas(Vector2 screenPixel) const;
     Vector2 CanvasToScreen(Vector2 canvasPixel) const;
     // Canvas pixels (top left, y down) to and from root space (centre, y up).

@@ -20,12 +20,27 @@ std::vector<const Transform*> ChainToRoot(const Transform* t, const Transform* r
     for (; t && t != rootTransform; t = t->parent()) chain.push_back(t);
     return chain;
 }
+
+// How far a transform's widget moves up with its anchor, given the canvas pixels the screen
+// shows beyond 1280 (half of them lie above, half below).
+float AnchorLift(const Transform* t, float extra) {
+    if (extra <= 0) return 0;
+    const Widget* w = t->gameObject()->GetComponent<Widget>();
+    if (!w) return 0;
+    if (w->anchor == WidgetAnchor::Top) return extra * 0.5f;
+    if (w->anchor == WidgetAnchor::Bottom) return -extra * 0.5f;
+    return 0;
+}
+
+float ExtraHeight(const UIRoot* r) { return r ? r->extraHeight() : 0; }
 }  // namespace
 
 WidgetRect Widget::LocalRect() const {
+    float h = height;
+    if (anchor == WidgetAnchor::Stretch) h += ExtraHeight(root());
     float x0 = -pivot.x * width;
-    float y0 = -pivot.y * height;
-    return {x0, y0, x0 + width, y0 + height};
+    float y0 = -pivot.y * h;
+    return {x0, y0, x0 + width, y0 + h};
 }
 
 float Widget::FinalAlpha() const {
@@ -57,9 +72,11 @@ Panel* Widget::panel() const {
 Vector2 Widget::ToRoot(Vector2 local) const {
     UIRoot* r = root();
     const Transform* stop = r ? r->transform() : nullptr;
+    const float extra = ExtraHeight(r);
     Vector3 p{local.x, local.y, 0};
     for (const Transform* t : ChainToRoot(transform(), stop))
-        p = t->localRotation() * Vector3::Scale(p, t->localScale()) + t->localPosition();
+        p = t->localRotation() * Vector3::Scale(p, t->localScale()) + t->localPosition() +
+            Vector3{0, AnchorLift(t, extra), 0};
     return {p.x, p.y};
 }
 
@@ -67,12 +84,13 @@ bool Widget::FromRoot(Vector2 rootPoint, Vector2& local) const {
     UIRoot* r = root();
     const Transform* stop = r ? r->transform() : nullptr;
     auto chain = ChainToRoot(transform(), stop);
+    const float extra = ExtraHeight(r);
     Vector3 p{rootPoint.x, rootPoint.y, 0};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Transform* t = *it;
         Vector3 s = t->localScale();
         if (std::fabs(s.x) < kFlatScale || std::fabs(s.y) < kFlatScale) return false;
-        p = t->localRotation().Inverse() * (p - t->localPosition());
+        p = t->localRotation().Inverse() * (p - t->localPosition() - Vector3{0, AnchorLift(t, extra), 0});
         p = {p.x / s.x, p.y / s.y, std::fabs(s.z) < kFlatScale ? 0.0f : p.z / s.z};
     }
     local = {p.x, p.y};

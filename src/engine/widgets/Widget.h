@@ -23,6 +23,11 @@ struct WidgetRect {
     bool Contains(Vector2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
 };
 
+// Where a widget keeps to on a screen taller than the canvas (the canvas then shows more above
+// and below its 1280 pixels): at its place from the centre, with the top or the bottom edge of
+// the screen, or stretched to the screen's full height (backgrounds and shades).
+enum class WidgetAnchor { Centre, Top, Bottom, Stretch };
+
 class Widget : public Behaviour<Widget> {
 public:
     float width = 100;
@@ -31,6 +36,7 @@ public:
     int depth = 0;              // higher draws above and is hit first, within its panel
     float alpha = 1;
     bool raycastTarget = false;  // catches the pointer even with no receiver (a blocker)
+    WidgetAnchor anchor = WidgetAnchor::Centre;
 
     void SetDimensions(float w, float h) {
         width = w;
@@ -49,7 +55,7 @@ public:
     Panel* panel() const;
 
     // Between the widget's own space and the root's space (canvas pixels from the canvas centre,
-    // y up). FromRoot fails where the widget or a parent is scaled flat.
+    // y up), anchors included. FromRoot fails where the widget or a parent is scaled flat.
     Vector2 ToRoot(Vector2 local) const;
     bool FromRoot(Vector2 rootPoint, Vector2& local) const;
     // The rectangle's corners in root space: bottom left, top left, top right, bottom right.
