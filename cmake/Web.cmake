@@ -48,7 +48,7 @@ target_link_libraries(vantrell PRIVATE app backend_gles backend_web)
 set_target_properties(vantrell PROPERTIES SUFFIX ".js")
 target_link_options(vantrell PRIVATE
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantrell_status']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_vantrell_status','_vantrell_page_point']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
 set_property(TARGET vantrell APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Config/SkinData.xml")

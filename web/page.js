@@ -35,6 +35,17 @@
       s.audio = Module.vantrellAudio ? Module.vantrellAudio.state() : "none";
       return s;
     },
+    // Where a button ("Panel/ButtonName") shows, in page points, or null when it is not shown.
+    buttonPoint: function (path) {
+      if (!api.ready()) return null;
+      var size = Module.lengthBytesUTF8(path) + 1, text = Module._malloc(size);
+      Module.stringToUTF8(path, text, size);
+      var at = Module.UTF8ToString(Module._vantrell_page_point(Module.vantrellApp, text));
+      Module._free(text);
+      if (!at) return null;
+      var r = document.getElementById("canvas").getBoundingClientRect(), xy = at.split(",").map(Number);
+      return {x: r.left + xy[0], y: r.top + xy[1]};
+    },
     trace: function () {
       if (!tracing || !api.ready()) return "";
       try { return Module.FS.readFile("/trace.jsonl", {encoding: "utf8"}); } catch (e) { return ""; }

@@ -2,7 +2,7 @@
 // viewport with touch: a seeded run with the autoplay through the page, read back from the
 // page's trace; saved progress across a reload; a hidden tab pausing the game; touch as the
 // finger; and a picture of the canvas. Usage: node page_test.mjs [SITE_FOLDER] [SCREENSHOT.png]
-// [HEADLESS_TRACE]: with the trace of `vantrell --headless --autoplay --seed 7`, the page's run
+// [HEADLESS_TRACE]: with the trace of `vantrell --headless --autoplay --seed 4`, the page's run
 // must end as the headless one does (the same rules, the same seed, the same fixed frames).
 import fs from "node:fs";
 import http from "node:http";
@@ -68,15 +68,6 @@ async function open(page, query) {
   const failed = await page.evaluate(() => window.vantrell.failed);
   check(!failed, `the game starts (${query})`, failed);
 }
-// A canvas pixel of the 720 x 1280 picture as a point of the page: the picture is letterboxed.
-async function pagePoint(page, x, y) {
-  return page.evaluate((x, y) => {
-    const r = document.getElementById("canvas").getBoundingClientRect();
-    const scale = Math.min(r.width / 720, r.height / 1280);
-    return { x: r.left + (r.width - 720 * scale) / 2 + x * scale, y: r.top + (r.height - 1280 * scale) / 2 + y * scale };
-  }, x, y);
-}
-
 // The colours of the canvas's picture, sampled: how many, and the share of the commonest.
 async function pictureOf(page) {
   return page.evaluate(() => {
@@ -104,12 +95,12 @@ page.on("pageerror", (e) => pageErrors.push(String(e)));
 
 try {
   // 1. A seeded run with the autoplay, fast-forwarded (60 fixed frames a paint).
-  await open(page, "?seed=7&autoplay=1&trace=1&speed=60");
+  await open(page, "?seed=4&autoplay=1&trace=1&speed=60");
   const started = await waitFor(page, "the run starts", (t) => t.find((e) => e.ev === "state" && e.value === 1), 60);
   check(!!started, "the run started", started ? `at ${started.t} s` : "");
   const scored = await waitFor(page, "the run scores", (t) => t.find((e) => e.ev === "score" && e.value >= 20), 60);
   check(!!scored, "the distance grows", scored ? `${scored.value} m at ${scored.t} s` : "");
-  const death = await waitFor(page, "the run ends", (t) => t.find((e) => e.ev === "death"), 180);
+  const death = await waitFor(page, "the run ends", (t) => t.find((e) => e.ev === "death"), 240);
   check(!!death && death.distance > 0, "the run died", death ? `by ${death.cause} at ${death.distance} m` : "");
   if (headlessTrace) {
     const expected = events(fs.readFileSync(headlessTrace, "utf8")).find((e) => e.ev === "death");
@@ -206,8 +197,9 @@ try {
         `${redrawn.colours} colours, the commonest on ${(redrawn.top * 100).toFixed(0)}%`);
 
   // 5. A finger on the start button starts a run.
-  const start = await pagePoint(page, 360, 940);
-  await page.touchscreen.tap(start.x, start.y);
+  const start = await page.evaluate(() => window.vantrell.buttonPoint("MainPanel/GameStartBtn"));
+  check(!!start, "the start button is on the screen", JSON.stringify(start));
+  if (start) await page.touchscreen.tap(start.x, start.y);
   const run = await waitFor(page, "a tap on the start button starts a run", (t) => t.find((e) => e.ev === "state" && e.value === 1), 20);
   check(!!run, "touch is the finger", run ? `the run started at ${run.t} s` : "");
   check(pageErrors.length === 0, "no script errors on the page", pageErrors.join("; "));

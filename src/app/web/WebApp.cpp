@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ClickTarget.h"
 #include "app/FrameClock.h"
 #include "backends/gles/GlesRenderBackend.h"
 #include "backends/web/WebAudioBackend.h"
@@ -19,6 +20,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/host/Resources.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Engine.h"
 
@@ -128,6 +130,19 @@ std::string WebApp::Status() const {
     return fmt::format(R"({{"frames":{},"time":{:.4f},"paused":{},"ended":{},"code":{}}})", host.frames(),
                        FrameClock::NextFrameTime(host.engine()), hidden_ ? "true" : "false",
                        ended_ ? "true" : "false", code_);
+}
+
+const char* WebApp::PagePointText(const char* buttonPath) {
+    status_.clear();
+    auto canvas = ClickTarget(host_.engine(), buttonPath);
+    if (!canvas) return status_.c_str();
+    int w = 0, h = 0;
+    surface_->DrawableSize(w, h);
+    double cssW = 0, cssH = 0;
+    surface_->PageSize(cssW, cssH);
+    Vector2 at = Letterbox(w, h).ToDrawable(*canvas);
+    status_ = fmt::format("{:.2f},{:.2f}", at.x * cssW / std::max(w, 1), at.y * cssH / std::max(h, 1));
+    return status_.c_str();
 }
 
 const char* WebApp::StatusText() {

@@ -40,6 +40,10 @@ public:
     std::string Status() const;
     // The same, kept until the next call.
     const char* StatusText();
+    // Where a button ("Panel/ButtonName", as a script's click names it) shows on the page: "x,y"
+    // in page points from the canvas's top left, or "" when it is not on screen. For tests that
+    // touch it as a player would.
+    const char* PagePointText(const char* buttonPath);
 
 private:
     void End();

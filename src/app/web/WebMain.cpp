@@ -21,6 +21,11 @@ void Frame(void* app) {
 // For the page's script: the app's status as JSON text (see WebApp::Status).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vantrell_status(vantrell::WebApp* app) { return app->StatusText(); }
 
+// For the page's script: where a button shows on the page (see WebApp::PagePointText).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vantrell_page_point(vantrell::WebApp* app, const char* buttonPath) {
+    return app->PagePointText(buttonPath);
+}
+
 int main(int argc, char** argv) {
     using namespace vantrell;
     // The page's own option, the fast-forward: N fixed frames per paint instead of real time.

@@ -268,7 +268,10 @@ bool WebPreferenceStore::WriteBatch(const std::vector<Write>& writes) {
     return true;
 }
 
-// On the web the store named by a path is the item of that name in the page's storage.
-std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path) { return WebPreferenceStore::Open(path); }
+// On the web the store named by a path is the item of that name in the page's storage. A page
+// has the storage to itself while it runs, so there is no lock to hold (`inUse` stays empty).
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& path, std::string*) {
+    return WebPreferenceStore::Open(path);
+}
 
 }  // namespace vantrell
