@@ -38,8 +38,8 @@ Played PlayWithoutMistakes(std::uint64_t seed, double seconds) {
 
 }  // namespace
 
-// Both seeds lay a heart soon after the bare first group (200 m), so two minutes are enough to
-// see it taken and then spent on a thorn.
+// Both seeds lay hearts within the first few groups, so two minutes are enough to see one taken
+// and then spent on a thorn.
 TEST(AutoplayEndToEnd, APlayerThatAlwaysLooksMeetsNoThornItHasNoHeartForAndTakesWhatItFinds) {
     for (std::uint64_t seed : {8u, 36u}) {
         SCOPED_TRACE(fmt::format("seed {}", seed));

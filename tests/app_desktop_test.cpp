@@ -1,6 +1,7 @@
 // The window loop on SDL's offscreen video driver: real events, frames and pictures, no display.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/desktop/DesktopApp.h"
@@ -91,4 +92,26 @@ TEST(DesktopApp, FocusLossPausesFramesAndSoundWithNoJumpInGameTime) {
     EXPECT_LE(engine.time().time() - pausedAt, 2.0 / 240 + 1e-6);
     // The press that was down when the focus went was let go.
     EXPECT_FALSE(engine.input().GetMouseButton(0));
+}
+
+TEST(DesktopApp, PacesToTheFrameRateTheGameAsksOfTheEngine) {
+    Engine engine;
+    engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    auto app = OpenOffscreen(engine);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->FramesPerSecond(), 240);  // the window's own, until the game asks
+    engine.time().SetTargetFrameRate(30);    // as the game controller does when its world is built
+    EXPECT_EQ(app->FramesPerSecond(), 30);
+    float firstDt = 0;
+    auto start = std::chrono::steady_clock::now();
+    long n = app->Run(
+        [&](Engine& e) {
+            if (e.time().frameCount() == 1) firstDt = e.time().deltaTime();
+        },
+        [&] { return engine.time().frameCount() >= 7; });
+    double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(n, 7);
+    EXPECT_FLOAT_EQ(firstDt, 1.0f / 30);
+    // With no vsync the loop sleeps to the rate: six frame periods at least between seven frames.
+    EXPECT_GE(spent, 6.0 / 30 * 0.95);
 }

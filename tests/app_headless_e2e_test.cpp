@@ -182,5 +182,6 @@ TEST(HeadlessRun, ARevivedRunIsStillTheSameRunInTheSummary) {
     auto at = summary.find("the last run: distance ");
     ASSERT_NE(at, std::string::npos) << summary;
     EXPECT_GE(std::stoi(summary.substr(at + 23)), 13) << summary;
-    EXPECT_NE(summary.find(" m, coins 0, still going; no run ended before it"), std::string::npos) << summary;
+    // (The magma escape after the revive carries it on to the first coins.)
+    EXPECT_NE(summary.find(" still going; no run ended before it"), std::string::npos) << summary;
 }

@@ -289,7 +289,7 @@ TEST(BadInput, ResourceNames) {
         SCOPED_TRACE(::testing::PrintToString(name.substr(0, 40)));
         LogCapture log;
         EXPECT_EQ(rm->GetDataAsset(name), std::nullopt);
-        EXPECT_EQ(rm->GetTex(name), std::nullopt);
+        EXPECT_EQ(rm->GetTex(name), nullptr);
         ASSERT_EQ(log.Count(LogLevel::Error), 2);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "加载资源没成功，请检查路径：Config/"));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "资源加载错误：Tex/"));

@@ -13,6 +13,8 @@
 #include "data/ResourcesManager.h"
 #include "engine/core/Log.h"
 #include "engine/host/Resources.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 
 using namespace vantrell;
@@ -160,37 +162,53 @@ TEST_F(CatalogueTest, AMissingCatalogueStaysEmptyWithThePathInTheLine) {
 
 TEST_F(CatalogueTest, ResourcePathsStayInsideTheAssets) {
     Write("Config/notes.txt", "hello");
+    // Two pictures and a file that only calls itself one.
+    fs::create_directories(root / "Tex");
+    Image a{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+    ASSERT_TRUE(PngFile::Write((root / "Tex/a.png").string(), a));
+    ASSERT_TRUE(PngFile::Write((root / "Tex/c.png").string(), Image{1, 1, {0, 255, 0, 255}}));
     Write("Tex/b.png", "png");
-    Write("Tex/a.png", "png");
-    Write("Prefab/MusicPrefab/bgm.ogg", "ogg");
+    Write("Tex/notes.txt", "not a picture");
     std::ofstream(root.parent_path() / "secret.txt") << "outside";
     ResourcesManager* rm = ResourcesManager::Instance();
 
     EXPECT_EQ(rm->GetDataAsset("notes"), "hello");
     EXPECT_EQ(rm->LoadDataAsset("Config", "notes.txt"), "hello");
-    EXPECT_EQ(rm->GetTex("a"), (root / "Tex/a.png").string());
-    EXPECT_EQ(rm->GetFreeTextures(), (std::vector<std::string>{(root / "Tex/a.png").string(), (root / "Tex/b.png").string()}));
-    EXPECT_EQ(rm->GetMusicPrefab("bgm"), (root / "Prefab/MusicPrefab/bgm.ogg").string());
+    // A texture is what is loaded: its size and pixels, rows from the top.
+    std::shared_ptr<Texture> tex = rm->GetTex("a");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->name, "a");
+    EXPECT_EQ(tex->width(), 2);
+    EXPECT_EQ(tex->height(), 1);
+    EXPECT_EQ(tex->pixels(), a.rgba);
+    {
+        LogCapture bad;
+        EXPECT_EQ(rm->GetTex("b"), nullptr);  // no picture in it
+        EXPECT_TRUE(bad.Contains(LogLevel::Error, "资源加载错误：Tex/b.png"));
+        // Every picture of the folder, in name order; the broken one is said and left out.
+        std::vector<std::string> names;
+        for (auto& t : rm->GetFreeTextures()) names.push_back(t->name);
+        EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
+    }
 
     struct Refusal {
-        std::optional<std::string> result;
+        bool loaded;
         const char* line;
     };
     LogCapture log;
     const Refusal refusals[] = {
-        {rm->GetDataAsset("../../secret"), "加载资源没成功，请检查路径：Config/../../secret"},
-        {rm->GetDataAsset("/etc/passwd"), "加载资源没成功，请检查路径：Config//etc/passwd"},
-        {rm->LoadDataAsset("..", "secret.txt"), "加载资源没成功，请检查路径：../secret.txt"},
-        {rm->GetDataAsset(""), "加载资源没成功，请检查路径：Config/"},
-        {rm->GetDataAsset("missing"), "加载资源没成功，请检查路径：Config/missing"},
-        {rm->GetTex("..\\..\\secret.txt"), "资源加载错误：Tex/..\\..\\secret.txt"},
-        {rm->GetTex("none"), "资源加载错误：Tex/none"},
-        {rm->GetTEffectPrefab("spark"), "资源加载错误：Prefab/effectPrefab/spark"},
-        {rm->GetMusicPrefab("a/../../x"), "资源加载错误：Prefab/MusicPrefab/a/../../x"},
+        {rm->GetDataAsset("../../secret").has_value(), "加载资源没成功，请检查路径：Config/../../secret"},
+        {rm->GetDataAsset("/etc/passwd").has_value(), "加载资源没成功，请检查路径：Config//etc/passwd"},
+        {rm->LoadDataAsset("..", "secret.txt").has_value(), "加载资源没成功，请检查路径：../secret.txt"},
+        {rm->GetDataAsset("").has_value(), "加载资源没成功，请检查路径：Config/"},
+        {rm->GetDataAsset("missing").has_value(), "加载资源没成功，请检查路径：Config/missing"},
+        {rm->GetTex("..\\..\\secret.txt") != nullptr, "资源加载错误：Tex/..\\..\\secret.txt"},
+        {rm->GetTex("none") != nullptr, "资源加载错误：Tex/none"},
+        {rm->GetTex("../../secret") != nullptr, "资源加载错误：Tex/../../secret"},
     };
     ASSERT_EQ(log.Lines().size(), std::size(refusals));
     for (std::size_t i = 0; i < std::size(refusals); ++i) {
-        EXPECT_EQ(refusals[i].result, std::nullopt) << refusals[i].line;
+        EXPECT_FALSE(refusals[i].loaded) << refusals[i].line;
         EXPECT_EQ(log.Lines()[i].level, LogLevel::Error);
         EXPECT_EQ(log.Lines()[i].text, refusals[i].line);
     }

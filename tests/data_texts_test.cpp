@@ -25,18 +25,31 @@ TEST(LanguageData, ChineseOnlyForZhEnglishForEveryOtherCode) {
     }
 }
 
-TEST(LanguageData, TablesRunInParallel) {
+TEST(LanguageData, TablesRunInParallelEntryByEntry) {
+    struct Entry {
+        const char* zh;
+        const char* en;
+    } const entries[] = {
+        {"皮肤", "Skin"},
+        {"角色", "Role"},
+        {"已装备", "Equipped"},
+        {"钻石不足", "Lack of GEM"},
+        {"排名", "Rank"},
+        {"姓名", "Name"},
+        {"分数", "Score"},
+        {"复活", "Revive"},
+        {"双倍", "Double"},
+        {"点击开始", "Tap to Play"},
+        {"获得新皮肤!", "Get New Skin"},  // the English text has no exclamation mark
+        {"视频未加载完成", "Video loading is incomplete"},
+        {"已拥有", "Owned"},
+    };
     const auto& zh = LanguageData::ChineseDataArray;
     const auto& en = LanguageData::EnglishDataArray;
-    ASSERT_EQ(zh.size(), 13u);
-    ASSERT_EQ(en.size(), zh.size());
-    EXPECT_EQ(zh[0], "皮肤");
-    EXPECT_EQ(en[0], "Skin");
-    EXPECT_EQ(zh[3], "钻石不足");
-    EXPECT_EQ(en[3], "Lack of GEM");
-    EXPECT_EQ(zh[10], "获得新皮肤!");
-    EXPECT_EQ(en[10], "Get New Skin");
-    EXPECT_EQ(en[11], "Video loading is incomplete");
-    EXPECT_EQ(zh[12], "已拥有");
-    EXPECT_EQ(en[12], "Owned");
+    ASSERT_EQ(zh.size(), std::size(entries));
+    ASSERT_EQ(en.size(), std::size(entries));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        EXPECT_EQ(zh[i], entries[i].zh) << "entry " << i;
+        EXPECT_EQ(en[i], entries[i].en) << "entry " << i;
+    }
 }

@@ -26,10 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Stands in for the character while its own death is not in the game: inside the frame, where
-// the player's contacts happen, it keeps the world running during the given windows of a live
-// run, and at the given times ends a live run the way a deadly contact does for the screens:
-// the game state becomes dead, the HUD closes at once and the game-over panel opens 1.5 s later.
+// Ends runs at chosen times, so the screens' timings are read against known deaths (the
+// character's own death on thorns and magma is played by the play-through and the hand-over
+// tests): inside the frame, where the player's contacts happen, it keeps the world running
+// during the given windows of a live run, and at the given times ends a live run the way a
+// deadly contact does for the screens: the game state becomes dead, the HUD closes at once and
+// the game-over panel opens 1.5 s later.
 class StandInPlayer final : public FrameDriver {
 public:
     struct Window {

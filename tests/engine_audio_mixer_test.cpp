@@ -253,6 +253,23 @@ TEST(AudioMix, NothingReachesFullScaleAndEffectsSitNearTheMusic) {
         r.Silence();
     }
 
+    // A streak of coins over the run's music and the wind at the game's own levels, as a run
+    // plays them: up to three at once, still within a few decibels of the music.
+    r.audio->ChangeBGM(2, 1);
+    r.audio->PlaySpecialBGM(SoundEffects::Wind_Up, 1);
+    std::vector<float> under = r.Listen(1.0);
+    int coins = 0;
+    std::vector<float> coinStreak = r.Listen(1.5, [&](double t) {
+        while (coins * 0.08 <= t) {
+            r.audio->PlaySoundEffect(SoundEffects::Get_Coin);
+            ++coins;
+        }
+    });
+    const double streakLevel = Decibels(Rms(coinStreak, std::size_t(rate * 0.2)) / Rms(under, std::size_t(rate * 0.2)));
+    EXPECT_LE(streakLevel, 6.0);
+    EXPECT_GE(streakLevel, 1.0);  // and heard above it
+    r.Silence();
+
     // A busy stretch with both sliders at the top: the run's music, the wind and the magma under
     // a streak of coins with blocks, tools and a death among them, every channel busy at once.
     r.audio->ChangeMusicVolum(1);

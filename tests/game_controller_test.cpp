@@ -198,6 +198,8 @@ TEST(GameControllerIntro, CameraSwitchesAtOnceStatePlaysAtOnePointTwoMaskGoesAtT
         SpriteRenderer* mask = r.gc->startMask->GetComponent<SpriteRenderer>();
         r.RunUntil(t0, 0.5 - kDt);
         EXPECT_EQ(mask->color.a, 0);
+        r.RunUntil(t0, 0.75);
+        EXPECT_NEAR(mask->color.a, 0.75f, 0.06f);  // half way through the 0.5 s fade in (out-quad)
         r.RunUntil(t0, 0.99);
         EXPECT_TRUE(menu0->activeSelf());
         EXPECT_GT(mask->color.a, 0.95f);  // faded in over 0.5 s

@@ -75,8 +75,14 @@ TEST(ShakeAni, ShakesAfterItsDelayAgainEachTimeItIsShown) {
     EXPECT_FALSE(e.tweens().IsTweening(deco->transform()));
     Advance(e, 0.1f);
     EXPECT_TRUE(e.tweens().IsTweening(deco->transform()));
-    Advance(e, 0.3f);
-    EXPECT_GT(AngleFromRest(deco->transform()), 0.5f);
+    // The swings fade from the full strength: the widest comes first, near 20 degrees.
+    float widest = 0;
+    for (int i = 0; i < 15; ++i) {
+        e.Step(kDt);
+        widest = std::max(widest, AngleFromRest(deco->transform()));
+    }
+    EXPECT_GT(widest, 0.75f * 20 * 0.9f);
+    EXPECT_LT(widest, 1.05f * 20);
 
     // Hidden mid-shake: back at rest; shown again: a fresh shake after the delay.
     deco->SetActive(false);
@@ -123,6 +129,16 @@ TEST(ToolAni, HeartBeatsAndToolsWobble) {
     ExpectNear(heart->transform()->localScale(), {5.25f, 3.5f, 3.5f}, 1e-3f);
     EXPECT_NEAR(AngleFromRest(heart->transform()), 0, 1e-3f);
     EXPECT_GT(AngleFromRest(tool->transform()), 0.5f);
+    // The tools' wobble is a shake of 40 degrees: one fresh from its start swings near that.
+    GameObject* fresh = e.CreateObject("fresh");
+    fresh->AddComponent<ToolAni>()->anitype = ToolAniType::ShakeAni;
+    float widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        e.Step(kDt);
+        widest = std::max(widest, AngleFromRest(fresh->transform()));
+    }
+    EXPECT_GT(widest, 0.75f * 40 * 0.95f);
+    EXPECT_LT(widest, 1.05f * 40);
     Advance(e, 60);
     EXPECT_TRUE(e.tweens().IsTweening(tool->transform()));  // a thousand times over
 }
@@ -176,8 +192,16 @@ TEST(ExploreAni, PopsUpSpinningWithTheCoinSoundAndGoes) {
     EXPECT_EQ(audio->soundEffectsAudio[0]->clip()->name, "get_coin");
     Advance(e, 0.1f);
     EXPECT_GT(AngleFromRest(piece->transform()), 10.0f);
+    // 1080 degrees a second about each of its own axes, frame by frame.
+    for (int i = 0; i < 3; ++i) {
+        Quaternion before = piece->transform()->localRotation();
+        e.Step(kDt);
+        Quaternion want = before * Quaternion::Euler(Vector3{1080, 1080, 1080} * kDt);
+        Quaternion got = piece->transform()->localRotation();
+        EXPECT_NEAR(std::abs(got.x * want.x + got.y * want.y + got.z * want.z + got.w * want.w), 1, 1e-5) << i;
+    }
     EXPECT_GT(piece->transform()->position().y, 0.4f);
-    Advance(e, 0.46f);
+    Advance(e, 0.40f);
     EXPECT_TRUE(alive);
     Advance(e, 0.06f);
     EXPECT_FALSE(alive);

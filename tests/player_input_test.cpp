@@ -64,8 +64,11 @@ TEST(InputManager, ForwardsHoldsAfterThePressFrameAndEveryLift) {
         {"tap", {"press", "release", "-"}, {"-", "brake", "-"}},
         // Moving the finger sideways changes nothing.
         {"drag", {"press", "move", "move", "release"}, {"-", "run", "run", "brake"}},
-        // A lift is forwarded even with no press seen.
-        {"stray lift", {"release"}, {"-"}},
+        // A lift is forwarded even when its press was not seen: here the press came while a
+        // second finger was down.
+        {"lift of an unseen press", {"two", "press", "one", "release"}, {"-", "-", "-", "brake"}},
+        // A release with no button down is no lift at all for the pointer: nothing to forward.
+        {"release with nothing down", {"release"}, {"-"}},
         // While a second finger is down nothing goes on; the press it hid is not taken either.
         {"two fingers", {"press", "two", "-", "release", "one", "-"}, {"-", "-", "-", "-", "-", "-"}},
     };

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,7 @@ namespace {
 
 // A piece of the face as it stands in the world: what it is, where, and half its extent.
 struct FacePiece {
+    const Transform* t;
     std::string tag;
     Vector3 at;
     Vector3 half;
@@ -177,7 +180,7 @@ std::vector<FacePiece> PiecesUnder(Transform* root) {
         Vector3 s = t->lossyScale();
         Vector3 half{box->size.x * s.x / 2, box->size.y * s.y / 2, box->size.z * s.z / 2};
         if (tag == "Thorn") half.x = half.z = std::hypot(half.x, half.z);
-        out.push_back({tag, t->position(), half});
+        out.push_back({t, tag, t->position(), half});
     }
     return out;
 }
@@ -290,4 +293,39 @@ TEST(FaceScene, EveryCombinationKeepsItsPiecesApartAndInsideItsSegments) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+
+// From the second group on the face is never sparse: a held descent (shielded, so that it keeps
+// going) meets a piece in the character's line every couple of seconds at most, on average over
+// a minute and a half of it, and sees many more beside it.
+TEST(FaceScene, AHeldDescentPastTheFirstGroupMeetsAPieceInItsLineEveryCoupleOfSeconds) {
+    MainScene s;
+    s.StartRun();
+    PlayerController1* pc = PlayerController1::Instance();
+    const Vector3 me = pc->transform()->position();
+    const float halfWidth = pc->GetComponent<BoxCollider>()->size.x / 2;
+    const float halfHeight = pc->GetComponent<BoxCollider>()->size.y / 2;
+    s.e.input().FeedPress({360, 640});
+    std::set<const Transform*> inLine, beside;
+    double from = -1;
+    for (int i = 0; i < 60 * 100; ++i) {
+        pc->isInDunTool = true;
+        s.e.Step(kDt);
+        for (auto& road : GeneratePath::Instance()->roadList) {
+            if (road->groupIndex < 2) continue;
+            for (const FacePiece& p : PiecesUnder(road->transform())) {
+                if (p.at.y + p.half.y < me.y - halfHeight) continue;  // not come up to the character yet
+                if (from < 0) from = s.e.time().time();
+                (InLine(p, me.x, halfWidth) ? inLine : beside).insert(p.t);
+            }
+        }
+    }
+    ASSERT_GE(from, 0);
+    const double seconds = s.e.time().time() - from;
+    ASSERT_GT(inLine.size(), 0u);
+    EXPECT_LT(seconds / double(inLine.size()), 2.0) << inLine.size() << " in line in " << seconds << " s";
+    EXPECT_GT(beside.size(), 2 * inLine.size());
+    std::printf("held descent: a piece in line every %.2f s, beside it every %.2f s\n", seconds / double(inLine.size()),
+                seconds / double(beside.size()));
 }

@@ -160,7 +160,11 @@ TEST_F(HudTest, TheFirstGameGuideWaitsForAPressThenLetsTheMagmaLooseAndIsNeverSh
     EXPECT_TRUE(BuildMove::Instance()->IsCanManmaMove());
     EXPECT_EQ(GameData::Instance()->IsFirstPlayGame(), 1);
     EXPECT_EQ(e.store().GetInt("FirstGame"), 1);
-    EXPECT_EQ(StoreWrites("FirstGame"), 1);  // the release finds it done
+    EXPECT_EQ(StoreWrites("FirstGame"), 1);  // the button went with the press: no release is heard
+    // Each call stores the flag, also when it is 1 already.
+    hud->OnPressDirector(nullptr, false);
+    EXPECT_EQ(StoreWrites("FirstGame"), 2);
+    EXPECT_EQ(e.store().GetInt("FirstGame"), 1);
 }
 
 TEST_F(HudTest, APlayerWhoDismissedTheGuideNeverSeesIt) {
@@ -230,6 +234,18 @@ TEST_F(HudTest, DeveloperSwitchesWorkWhenShown) {
     EXPECT_TRUE(hud->heartList.empty());
     Click("InGamePanel/ShowPlayerStateTipBtn");
     EXPECT_EQ(Text("InGamePanel/TipLabel"), std::to_string(player->GetPlayerGameState()));
-    Click("InGamePanel/GenerateOneNewTool");
-    EXPECT_LE(hud->currentContainerList.size(), 1u);
+    // Each press draws a tool until one can show: with the shield and the magnet running every
+    // press ends on a draw that shows nothing; with neither running, a few presses show both,
+    // each once.
+    hud->TriggerTool(1);
+    hud->TriggerTool(2);
+    for (int i = 0; i < 20; ++i) hud->GenerateOneNewTool();
+    EXPECT_EQ(Column(), "DunContainer MagnetContainer");
+    hud->RemoveAllToolEffect();  // as a death clears the column
+    ASSERT_TRUE(hud->currentContainerList.empty());
+    for (int i = 0; i < 40 && hud->currentContainerList.size() < 2; ++i) Click("InGamePanel/GenerateOneNewTool");
+    EXPECT_TRUE(hud->isInDunTool);
+    EXPECT_TRUE(hud->isInMagnetTool);
+    ASSERT_EQ(hud->currentContainerList.size(), 2u);
+    EXPECT_NE(hud->currentContainerList[0].get(), hud->currentContainerList[1].get());
 }

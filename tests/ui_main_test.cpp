@@ -115,7 +115,15 @@ TEST_F(MenuTest, TheCountdownTicksEverySecondAndShowsTheMarkWhenItRunsOut) {
     Run(1.02);
     EXPECT_EQ(Text("MainPanel/CalTimeLabel"), "09:59");
     // Pressing the gift before it is ready plays the click and nothing else.
+    auto clicks = [&] {
+        int n = 0;
+        for (auto& t : traced)
+            n += t.kind == "sound" && t.Find("effect") && std::get<std::string>(*t.Find("effect")) == "ClickBtn";
+        return n;
+    };
+    int clicked = clicks();
     Click("MainPanel/GiftBtn");
+    EXPECT_EQ(clicks(), clicked + 1);
     EXPECT_FALSE(Shown("MainPanel/GiftPop"));
     EXPECT_EQ(CountNative("TDTriggerEvent(B_视频_礼包打开,事件触发)"), 0);
 }

@@ -311,3 +311,18 @@ TEST_F(SplashTest, TheSplashOpensAtLaunchAndTheMenuThreePointThreeSecondsLaterOv
         EXPECT_FALSE(IsOpen(name));
     }
 }
+
+TEST(UIManagerInstance, WithNoneRegisteredTheSceneIsSearchedAndTheOneFoundRegistered) {
+    Engine e;
+    GameObject* first = e.CreateObject("UI Root");
+    auto* kept = first->AddComponent<UIManager>();
+    GameObject* second = e.CreateObject("UI Root 2");
+    second->AddComponent<UIManager>();
+    ASSERT_NE(UIManager::Instance(), kept);  // the last one woken registered itself
+    e.Destroy(second);
+    ASSERT_EQ(UIManager::Instance(), nullptr);
+    EXPECT_EQ(UIManager::Instance(e), kept);
+    EXPECT_EQ(UIManager::Instance(), kept);
+    e.Destroy(first);
+    EXPECT_EQ(UIManager::Instance(e), nullptr);
+}

@@ -163,7 +163,15 @@ TEST_F(OverTest, WhileOpenTheMusicPlaysAtHalfAndTheLoopsArePausedAndClosingGives
     ASSERT_NE(music, nullptr);
     float before = music->volume();
     ASSERT_GT(before, 0.0f);
+    // The magma and the wind sound during the run.
+    AudioManager* audio = AudioManager::Instance();
+    audio->PlaySpecialBGM(SoundEffects::Magma, 1);
+    audio->PlaySpecialBGM(SoundEffects::Wind_Down, 1);
+    ASSERT_TRUE(audio->magmaAudio->isPlaying());
+    ASSERT_TRUE(audio->windAudio->isPlaying());
     PlayAndDie(10, 0);
+    EXPECT_FALSE(audio->magmaAudio->isPlaying()) << "the magma loop sounds over the game-over panel";
+    EXPECT_FALSE(audio->windAudio->isPlaying()) << "the wind loop sounds over the game-over panel";
     EXPECT_FLOAT_EQ(music->volume(), before * 0.5f);
     EXPECT_FLOAT_EQ(Get<OverPanel>("OverPanel")->currentBGMusicVolum, before);
     UIManager::Instance()->ShowHidePanel("OverPanel", 0, 3);

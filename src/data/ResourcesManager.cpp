@@ -1,9 +1,13 @@
 #include "data/ResourcesManager.h"
 
+#include <filesystem>
+
 #include "data/SlashList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/host/Resources.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 
 namespace vantrell {
@@ -48,37 +52,39 @@ std::optional<std::string> ResourcesManager::GetDataAsset(std::string_view dataN
     return LoadDataAsset(dataPath, dataName);
 }
 
-std::optional<std::string> ResourcesManager::GetTex(std::string_view targetPath) const {
+std::shared_ptr<Texture> ResourcesManager::GetTex(std::string_view targetPath) const {
     std::optional<std::string> path = Resolve(levelTexPath, targetPath, {".png"}, kResourceMissing);
-    if (!path) return std::nullopt;
-    return engine_->resources().FullPath(*path);
+    if (!path) return nullptr;
+    return LoadTexture(*path);
 }
 
-std::vector<std::string> ResourcesManager::GetFreeTextures() const {
+std::vector<std::shared_ptr<Texture>> ResourcesManager::GetFreeTextures() const {
     std::optional<std::vector<std::string>> files;
     if (engine_) files = engine_->resources().ListFiles(freeTexPath);
     if (!files) {
         Log::Errorf("{}{}", kResourceMissing, freeTexPath);
         return {};
     }
-    std::vector<std::string> paths;
-    for (const std::string& file : *files)
-        if (std::optional<std::string> full = engine_->resources().FullPath(file)) paths.push_back(*full);
-    return paths;
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const std::string& file : *files) {
+        if (std::filesystem::path(file).extension() != ".png") continue;
+        if (std::shared_ptr<Texture> tex = LoadTexture(file)) textures.push_back(std::move(tex));
+    }
+    return textures;
 }
 
 void ResourcesManager::preLoadTexture() const { GetFreeTextures(); }
 
-std::optional<std::string> ResourcesManager::GetTEffectPrefab(std::string_view targetPath) const {
-    std::optional<std::string> path = Resolve(toolLineEffectPath, targetPath, {}, kResourceMissing);
-    if (!path) return std::nullopt;
-    return engine_->resources().FullPath(*path);
-}
-
-std::optional<std::string> ResourcesManager::GetMusicPrefab(std::string_view targetPath) const {
-    std::optional<std::string> path = Resolve(musicPath, targetPath, {".ogg", ".wav"}, kResourceMissing);
-    if (!path) return std::nullopt;
-    return engine_->resources().FullPath(*path);
+std::shared_ptr<Texture> ResourcesManager::LoadTexture(const std::string& relativePath) const {
+    std::optional<std::string> full = engine_ ? engine_->resources().FullPath(relativePath) : std::nullopt;
+    Image picture = full ? PngFile::Read(*full) : Image{};
+    if (picture.empty()) {
+        Log::Errorf("{}{}", kResourceMissing, Printable(relativePath, 200));
+        return nullptr;
+    }
+    auto tex = Texture::Create(std::filesystem::path(relativePath).stem().string(), picture.width, picture.height);
+    if (!tex->SetPixels(std::move(picture.rgba))) return nullptr;
+    return tex;
 }
 
 std::vector<int> ResourcesManager::MakeList(std::string_view listStr) {

@@ -4,6 +4,7 @@
 // error line ending in its path. Created on first use of Instance(); it reads the resources of
 // the engine bound to it (GameData binds its own engine when it wakes).
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace vantrell {
 
 class Engine;
+class Texture;
 
 class ResourcesManager {
 public:
@@ -34,12 +36,13 @@ public:
     // Text resources; a name may leave out its extension (".xml", ".txt").
     std::optional<std::string> LoadDataAsset(std::string_view panelPath, std::string_view panelName) const;
     std::optional<std::string> GetDataAsset(std::string_view dataName) const;
-    // The others give the full file path of the resource, for the loader of its kind.
-    std::optional<std::string> GetTex(std::string_view targetPath) const;
-    std::vector<std::string> GetFreeTextures() const;
+    // Textures, read from PNG files (a name may leave out ".png"); none, with the error line,
+    // when the file is missing or is no picture. The folder of free textures gives every PNG in
+    // it, in name order. Effect templates and audio clips are made in code by the scenes, so
+    // there is nothing to load from their folders.
+    std::shared_ptr<Texture> GetTex(std::string_view targetPath) const;
+    std::vector<std::shared_ptr<Texture>> GetFreeTextures() const;
     void preLoadTexture() const;
-    std::optional<std::string> GetTEffectPrefab(std::string_view targetPath) const;
-    std::optional<std::string> GetMusicPrefab(std::string_view targetPath) const;
 
     // A slash list of decimal integers ("3/0/12"); the empty text gives the empty list, and a
     // part that is not a number gives the empty list with an error line.
@@ -53,6 +56,9 @@ private:
     std::optional<std::string> Resolve(std::string_view folder, std::string_view name,
                                        std::initializer_list<std::string_view> extensions,
                                        std::string_view message) const;
+
+    // The texture in the PNG file at a relative resource path, or none with the error line.
+    std::shared_ptr<Texture> LoadTexture(const std::string& relativePath) const;
 
     Engine* engine_ = nullptr;
 };

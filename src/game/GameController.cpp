@@ -98,6 +98,11 @@ void GameController::ChangePlayerSkin(int index) {
     if (MaterialPtr m = playerMesh->material()) m->mainTexture = playerTexList[std::size_t(index)];
 }
 
+int GameController::WearableRopeCount() const {
+    // The plain ropes always have their colour; the textured ones need their texture.
+    return int(ropeTexList.size()) >= kTexturedRopeCount ? kRopeIdCount : int(ropeTexList.size());
+}
+
 void GameController::ChangeRopeSkin(int index) {
     bool textured = index >= 0 && index < kTexturedRopeCount && index < int(ropeTexList.size());
     bool plain = index >= kTexturedRopeCount && index < kRopeIdCount;

@@ -72,6 +72,9 @@ public:
     void ChangeSceneObjActiveState(bool isActive);
     void ChangePlayerSkin(int index);
     void ChangeRopeSkin(int index);
+    // How many cloths and ropes, from id 0 on, this run can put on.
+    int WearableClothCount() const { return int(playerTexList.size()); }
+    int WearableRopeCount() const;
     void ChangeSceneEffect(int type, bool isHideState);
     void Death_ChangeRopeState();
     void Revive();

@@ -32,8 +32,8 @@ void HudUseHeart() {
     if (InGamePanel* hud = InGamePanel::Instance()) hud->OnClickUseOneHeart();
 }
 
-void ShowPanel(std::string_view name, bool show) {
-    if (UIManager* ui = UIManager::Instance()) {
+void ShowPanel(Engine& engine, std::string_view name, bool show) {
+    if (UIManager* ui = UIManager::Instance(engine)) {
         ui->ShowHidePanel(name, show ? 1 : 0, 3);
         return;
     }
@@ -112,7 +112,7 @@ void PlayerController1::PlayerCommonDeath(Transform* other, bool isMagma) {
     } else {
         isMagmaRevive = true;
     }
-    ShowPanel("InGamePanel", false);
+    ShowPanel(engine(), "InGamePanel", false);
     StartCoroutine(WaitShowOverPanel());
     PlaySound(SoundEffects::Death);
     if (GameBridge* bridge = GameBridge::Instance())
@@ -170,7 +170,7 @@ Routine PlayerController1::WaitShowOverPanel() {
     co_await WaitForSeconds(kDeathAniDelay);
     PlayDeathAni();
     co_await WaitForSeconds(kOverPanelDelay);
-    ShowPanel("OverPanel", true);
+    ShowPanel(engine(), "OverPanel", true);
 }
 
 Routine PlayerController1::WaitMagmaRevive() {

@@ -164,10 +164,12 @@ std::vector<float> ClickBtn(double seconds) {
     return t.samples();
 }
 
+// A bright two-note ding; coins come in streaks, so it rings briefly and lightly.
 std::vector<float> GetCoin(double seconds) {
     Track t(seconds, false);
-    t.Note(0, 0.07, MidiHz(83), MidiHz(83), 0.5, Wave::Square, 12);
-    t.Note(0.06, 0.16, MidiHz(88), MidiHz(88), 0.5, Wave::Square, 14);
+    t.Note(0, 0.07, MidiHz(83), MidiHz(83), 0.5, Wave::Triangle, 20, 0.002);
+    t.Note(0.06, 0.16, MidiHz(88), MidiHz(88), 0.5, Wave::Triangle, 16, 0.002);
+    t.Note(0.06, 0.16, MidiHz(100), MidiHz(100), 0.12, Wave::Sine, 30, 0.002);
     return t.samples();
 }
 
@@ -434,11 +436,12 @@ std::vector<float> RunMusic(double seconds) {
 // Loudness of the sounds, as the RMS of each clip, with no sample beyond kClipPeak. The audio
 // player plays each effect at its own share of the sound level (the click at 0.4, the coin at
 // 0.8, a tool at 0.34 ...), so each clip is made as loud as it has to be for what is heard to
-// come out near one level, a little above the music under it; the kick, played at the smallest
-// share, is made as loud as a clip may be.
+// come out near one level; the kick, played at the smallest
+// share, is made as loud as a clip may be. One effect alone sounds about as loud as the music; a
+// streak of them, three channels at once, a few decibels above it.
 constexpr double kClipPeak = 0.95;
 constexpr double kMusicRms = 0.2;
-constexpr double kHeardEffectRms = 0.11;  // at the share of 1 and the default sound level
+constexpr double kHeardEffectRms = 0.075;  // at the share of 1 and the default sound level
 constexpr double kDefaultEffectChannel = 0.98;  // 0.7 x 1.4, the player's own scaling
 
 double EffectRms(double share) { return std::min(0.33, kHeardEffectRms / (share * kDefaultEffectChannel)); }

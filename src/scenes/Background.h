@@ -39,7 +39,7 @@ inline constexpr float kWeatherY = 0;
 inline constexpr float kStripTop = kViewHalfHeight;
 
 // The sky: nine bands. At 0.1 of the world's speed a band lasts 440 m of descent, so the first
-// rising wind (the second band) sets in some 400 m down, within two minutes of a run; the sky
+// rising wind (the second band) sets in some 380 m down, within two minutes of a run; the sky
 // stops, with the falling wind set in, when its eighth piece leaves, before the ninth reaches
 // the middle of the view. The ninth is taller than the view, which it then covers.
 inline constexpr int kSkyPieceCount = 9;

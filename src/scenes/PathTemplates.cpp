@@ -172,11 +172,10 @@ std::vector<GameObject*> BuildCombinations(scene::Parts& p, const FaceLooks& loo
         Hazard(c, Thorn(p, looks, c.root, kSecondHazardX, -r));
         out.push_back(c.root);
     }
-    {  // 4: a coin in the line between thorns, coins at the flanks below
+    {  // 4: the line left to the pickup: a thorn and coins at the flanks
         Combination c = NewCombination(p, 4, 0, kSlotY);
-        Spinner(c, Coin(p, looks, c.root, 0, r));
         Hazard(c, Thorn(p, looks, c.root, -f, r));
-        Thorn(p, looks, c.root, f, r);
+        Spinner(c, Coin(p, looks, c.root, f, r));
         Spinner(c, Coin(p, looks, c.root, -f, -r));
         Spinner(c, Coin(p, looks, c.root, f, -r));
         out.push_back(c.root);
@@ -210,7 +209,6 @@ std::vector<GameObject*> BuildCombinations(scene::Parts& p, const FaceLooks& loo
         Spinner(c, Coin(p, looks, piece, kColumnCoinX, 0));
         GameObject* flanks = p.Node(c.root, "Flanks", {});
         Spinner(c, Coin(p, looks, flanks, -f, -r));
-        Spinner(c, Coin(p, looks, flanks, 0, -r));
         Thorn(p, looks, flanks, f, -r);
         out.push_back(c.root);
     }

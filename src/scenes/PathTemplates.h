@@ -32,11 +32,11 @@ namespace pathscene {
 
 // ---------------------------------------------------------------- segments
 // A segment is one storey of the face. Its height sets the pace of the run: a held descent,
-// kicks included, makes some 2.5 metres a second, so twenty segments a group put the first
-// group's end (the bare one) some 12 s into a run, theme 1 (group 15) near 600 m and the moving
-// hazards (group 21) near 850 m, which a few minutes of good play reach, boosts and portals
-// helping. It is also half the column's spacing (kColumnSpacing at kCombinationScale), so the
-// column's pieces fall on the middle of every other segment and never on a seam.
+// kicks included, makes some 2.5 metres a second, so twenty segments a group put theme 1
+// (group 15) near 570 m and the moving hazards (group 21) near 820 m, which a few minutes of
+// good play reach, boosts and portals helping. It is also half the column's spacing
+// (kColumnSpacing at kCombinationScale), so the column's pieces fall on the middle of every
+// other segment and never on a seam.
 inline constexpr float kSegmentHeight = 2.1f;
 inline constexpr float kSegmentWidth = 8.0f;
 // Thicker than anything moves in one physics step (the character meets the wall at 20 units per
@@ -44,8 +44,9 @@ inline constexpr float kSegmentWidth = 8.0f;
 inline constexpr float kSegmentDepth = 2.0f;
 inline constexpr int kRoadTemplateCount = 3;
 // The first segment's centre stands this high above the character's start, so the face also
-// fills the view above it; the first group reaches this much less far below.
-inline constexpr float kFirstSegmentHeight = 12.0f;
+// fills the view above it, and the first group, which is bare, reaches only 22 m below: a held
+// descent meets the second group's pieces some 9 s into the run.
+inline constexpr float kFirstSegmentHeight = 20.0f;
 // Scale the segment gives its combination.
 inline constexpr float kCombinationScale = 1.4f;
 

@@ -186,11 +186,10 @@ void InGamePanel::HandleScoreChangeEvent(UpdateScoreType /*type*/, int num) {
 void InGamePanel::HandleCoinGetEvent(CoinGetType /*type*/, int num) { coinNum = GameData::SaturatingAdd(coinNum, num); }
 
 void InGamePanel::OnPressDirector(GameObject* /*go*/, bool /*state*/) {
-    // Heard on the press and again on the release; the second time finds it all done.
+    // Heard on the press and again on the release; each call stores the flag, which is harmless.
     for (auto& o : {director1, director2, directorBtn})
         if (o) o->SetActive(false);
-    GameData* data = GameData::Instance();
-    if (data && data->IsFirstPlayGame() != 1) data->SetIsFirstPlayGame(1);  // stores it
+    if (GameData* data = GameData::Instance()) data->SetIsFirstPlayGame(1);  // stores it
     if (BuildMove* move = BuildMove::Instance()) move->SetIsCanManmaMove(true);
 }
 

@@ -39,7 +39,7 @@ Routine LoadSceneManager::LoadEasyAsync(int sceneIndex, std::string panelName) {
     auto op = engine().LoadSceneAsync(sceneIndex);
     async = op;
     while (!op->isDone) co_await NextFrame();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowHidePanel(panelName, 1, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel(panelName, 1, 3);
     async = nullptr;
 }
 
@@ -47,11 +47,11 @@ Routine LoadSceneManager::LoadAsync(int sceneIndex, std::string panelName, Ref<T
     auto op = engine().LoadSceneAsync(sceneIndex);
     async = op;
     while (!op->isDone) co_await NextFrame();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowHidePanel(panelName, 1, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel(panelName, 1, 3);
     co_await WaitForSeconds(time * 0.1);
     if (alpha) alpha->PlayReverse();
     co_await WaitForSeconds(time);
-    if (UIManager* ui = UIManager::Instance()) ui->ShowHidePanel("LoadPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("LoadPanel", 0, 3);
     async = nullptr;
     // Nothing here holds on to what the old scene used: the engine frees a scene's objects and
     // their resources as it replaces them, so there is nothing left to unload or collect.

@@ -25,8 +25,8 @@ void SendEvent(std::string_view eventName) {
     if (GameBridge* bridge = GameBridge::Instance()) bridge->OnClickTriggerEvent(eventName, "");
 }
 
-void ShowPanel(std::string_view name, int showOrHide, int tweenState) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowHidePanel(name, showOrHide, tweenState);
+void ShowPanel(Engine& engine, std::string_view name, int showOrHide, int tweenState) {
+    if (UIManager* ui = UIManager::Instance(engine)) ui->ShowHidePanel(name, showOrHide, tweenState);
 }
 
 void SetShown(const RefBase& target, bool shown) {
@@ -42,7 +42,7 @@ void MainPanel::Start() {
     std::string amount = fmt::format("X{}", giftCoinNum);
     if (giftLabel) giftLabel->text = amount;
     if (vedioSuccessCoinLabel) vedioSuccessCoinLabel->text = amount;
-    ShowPanel("LoadingPanel", 0, 3);
+    ShowPanel(engine(), "LoadingPanel", 0, 3);
     GameData* data = GameData::Instance();
     if (!data) return;
     data->GameDataChangeEvent.Add(this, &MainPanel::HandGameDataChangeEvent);
@@ -95,19 +95,19 @@ void MainPanel::OnClickGameStartBtn() {
     if (AudioManager* audio = AudioManager::Instance()) audio->ChangeBGM(2, 1);
     SendEvent(StringManager::A_StartGame);
     if (GameData* data = GameData::Instance()) data->SetPlayGameNum(data->PlayGameNum() + 1);
-    ShowPanel("InGamePanel", 1, 3);
-    ShowPanel("MainPanel", 0, 3);
+    ShowPanel(engine(), "InGamePanel", 1, 3);
+    ShowPanel(engine(), "MainPanel", 0, 3);
     if (GameController* gc = GameController::Instance()) gc->ChangeCiniCamera1();
 }
 
 void MainPanel::OnClickSkinPanelBtn() {
     ClickSound();
-    ShowPanel("SkinPanel", 1, 2);
+    ShowPanel(engine(), "SkinPanel", 1, 2);
 }
 
 void MainPanel::OnClickSetPanelBtn() {
     ClickSound();
-    ShowPanel("SetPanel", 1, 3);
+    ShowPanel(engine(), "SetPanel", 1, 3);
 }
 
 void MainPanel::OnClickGiftBtn() {

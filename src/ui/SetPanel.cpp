@@ -117,7 +117,7 @@ void SetPanel::OnClickMusicBtn() {
 }
 
 void SetPanel::OnClickCloseBtn() {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowHidePanel("SetPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("SetPanel", 0, 3);
 }
 
 void SetPanel::ChangeVolum(int type) {

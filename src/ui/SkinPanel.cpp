@@ -60,6 +60,12 @@ void SkinPanel::Start() {
 
     clothNum = ReadCatalogue(DataManager::m_SkinDataManager(), clothDataList, "cloth");
     ropeNum = ReadCatalogue(DataManager::m_RopeDataManager(), ropeDataList, "rope");
+    // A skin is offered only when the run can put it on: one the scene has no texture for would
+    // be paid for and never worn. The ownership lists keep one entry per catalogue skin.
+    if (GameController* gc = GameController::Instance()) {
+        OfferWearable(clothDataList, gc->WearableClothCount(), "cloth");
+        OfferWearable(ropeDataList, gc->WearableRopeCount(), "rope");
+    }
 
     if (data) {
         currentSelectClothId = data->CurrentClothId();
@@ -180,7 +186,7 @@ void SkinPanel::OnClickRopeBtn() {
 }
 
 void SkinPanel::OnClickClose() {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowHidePanel("SkinPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("SkinPanel", 0, 3);
 }
 
 void SkinPanel::OnClickPopVedioGetCoinBtn() {
@@ -234,6 +240,13 @@ void SkinPanel::UpdateBtnColor(bool isCloth) {
 }
 
 // ---------------------------------------------------------------- helpers
+
+void SkinPanel::OfferWearable(std::vector<SkinData>& list, int wearable, std::string_view kind) {
+    if (wearable < 0 || list.size() <= std::size_t(wearable)) return;
+    Log::Errorf("SkinPanel: the {} catalogue lists {} skins but the run can wear {}; skins {} and on are not offered",
+                kind, list.size(), wearable, wearable);
+    list.resize(std::size_t(wearable));
+}
 
 template <typename Manager>
 int SkinPanel::ReadCatalogue(Manager& manager, std::vector<SkinData>& list, std::string_view kind) {

@@ -90,6 +90,7 @@ private:
     // The records of ids 0, 1, ... up to the first missing one.
     template <typename Manager>
     int ReadCatalogue(Manager& manager, std::vector<SkinData>& list, std::string_view kind);
+    static void OfferWearable(std::vector<SkinData>& list, int wearable, std::string_view kind);
     void BuildCells(bool isRope);
     // Moves the selected look to cell `id`, puts the skin on and, when `store`, stores the id.
     void Equip(bool isRope, int id, bool store);

@@ -33,6 +33,18 @@ void UIManager::OnDestroy() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
+// --- properties
+
+UIManager* UIManager::Instance(Engine& engine) {
+    if (s_Instance) return s_Instance;
+    GameObject* found = engine.FindObject([](const GameObject& o) {
+        auto* ui = o.GetComponent<UIManager>();
+        return ui && ui->enabled();
+    });
+    if (found) s_Instance = found->GetComponent<UIManager>();
+    return s_Instance;
+}
+
 // --- operations
 
 void UIManager::ShowHidePanel(std::string_view panelName, int showOrHide, int tweenState) {

@@ -26,6 +26,9 @@ public:
 
     // --- properties
     static UIManager* Instance() { return s_Instance; }
+    // The same, and when none is registered (the one that was has gone while another still
+    // lives) the scene is searched for a panel manager, which is registered and returned.
+    static UIManager* Instance(Engine& engine);
 
     // --- operations
     // showOrHide 1 opens, anything else closes; tweenState 1 plays the panel's position

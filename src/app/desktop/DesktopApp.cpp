@@ -163,7 +163,7 @@ bool DesktopApp::Tick(const std::function<void(Engine&)>& beforeFrame) {
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    if (fresh_) dt = 1.0 / std::max(options_.framesPerSecond, 1);
+    if (fresh_) dt = 1.0 / FramesPerSecond();
     fresh_ = false;
     // A stall (a drag of the window, a slow machine) never makes game time jump.
     dt = std::min(dt, options_.maxFrameSeconds);
@@ -174,12 +174,18 @@ bool DesktopApp::Tick(const std::function<void(Engine&)>& beforeFrame) {
     return true;
 }
 
+int DesktopApp::FramesPerSecond() const {
+    int asked = engine_.time().targetFrameRate();
+    return asked > 0 ? asked : std::max(options_.framesPerSecond, 1);
+}
+
 long DesktopApp::Run(const std::function<void(Engine&)>& beforeFrame, const std::function<bool()>& quit) {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration<double>(1.0 / std::max(options_.framesPerSecond, 1));
     long ran = 0;
     while (!closing_) {
         auto start = Clock::now();
+        // Asked afresh each frame: the game sets its rate when its world is built.
+        const auto period = std::chrono::duration<double>(1.0 / FramesPerSecond());
         if (!Tick(beforeFrame)) continue;
         ++ran;
         if (quit && quit()) break;

@@ -73,6 +73,9 @@ public:
     long framesRun() const { return frames_; }
     // Seconds from process start to the first frame shown; negative until then.
     double firstFrameSeconds() const { return firstFrame_; }
+    // The pace of the loop: the engine's target frame rate once the game has set one (the game
+    // controller fixes it), the window's own setting until then.
+    int FramesPerSecond() const;
 
 private:
     DesktopApp(Engine& engine, DesktopOptions options);

@@ -433,6 +433,12 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* Engine::FindObject(const std::function<bool(const GameObject&)>& match) const {
+    for (auto& o : objects_)
+        if (o->live_ && !o->destroyed_ && o->activeInHierarchy_ && match(*o)) return o.get();
+    return nullptr;
+}
+
 GameObject* Engine::FindIncludingInactive(std::string_view name) const {
     for (auto& o : objects_)
         if (o->live_ && !o->destroyed_ && o->name == name) return o.get();

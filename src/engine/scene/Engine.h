@@ -74,6 +74,8 @@ public:
     // First live object with this name, active in the hierarchy (as the usual engines find them).
     GameObject* Find(std::string_view name) const;
     GameObject* FindIncludingInactive(std::string_view name) const;
+    // First live object active in the hierarchy that `match` accepts, in creation order.
+    GameObject* FindObject(const std::function<bool(const GameObject&)>& match) const;
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t LiveComponentCount() const;
 
