@@ -417,7 +417,8 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     EXPECT_EQ(gc->GameState(), 1);
     GameObject* deadly = AThorn();
     ASSERT_NE(deadly, nullptr);
-    // Met while the finger runs the world, so that stopping it shows.
+    // Met while the finger runs the world and the magma chases, so that stopping both shows.
+    mover->SetIsCanManmaMove(true);
     e.input().FeedPress({360, 900});
     ASSERT_TRUE(RunUntil([&] { return mover->IsNeedMove() && mover->CurrentSpeed() > 0; }, 3));
     double diedAt = e.time().time();
@@ -642,4 +643,35 @@ TEST_F(RealGame, TheWeatherBandsAndTheMagmaStartTheirLoops) {
     mover->SetIsCanManmaMove(true);
     e.Step(kDt);
     EXPECT_TRUE(audio->magmaAudio->isPlaying()) << "the magma close by does not sound";
+}
+
+// The magma met with a heart: the heart goes and the world boosts the character away; met with
+// none, the run ends and the magma keeps moving, and a revive escapes it half a second later.
+TEST_F(RealGame, TheMagmaWithAHeartEscapesAndWithoutOneKillsAndTheReviveEscapesIt) {
+    StartRun();
+    GameController* gc = GameController::Instance();
+    BuildMove* mover = BuildMove::Instance();
+    PlayerController1* pc = PlayerController1::Instance();
+    InGamePanel* hud = InGamePanel::Instance();
+    GameObject* magma = mover->magmatTrans->gameObject();
+    Enter(Pickup("Life"));
+    ASSERT_EQ(hud->heartList.size(), 1u);
+    Enter(magma);
+    EXPECT_EQ(gc->GameState(), 1);
+    EXPECT_TRUE(hud->heartList.empty());
+    EXPECT_TRUE(mover->isAccelerating) << "the world was not asked for the escape";
+    EXPECT_TRUE(mover->IsCanManmaMove());
+    EXPECT_TRUE(pc->isInAcceleState);
+    EXPECT_TRUE(pc->rigi->isKinematic);
+    ASSERT_TRUE(RunUntil([&] { return !pc->isInAcceleState && !pc->isToolOverInvincibleState; }, 5));
+
+    Enter(magma);
+    ASSERT_EQ(gc->GameState(), 2);
+    EXPECT_TRUE(mover->IsCanManmaMove()) << "a magma death stopped the magma";
+    ASSERT_TRUE(RunUntil([&] { return Open("OverPanel"); }, 2));
+    gc->Revive();
+    EXPECT_FALSE(mover->isAccelerating);
+    Run(0.5 + kDt);
+    EXPECT_TRUE(mover->isAccelerating) << "no escape half a second after the revive";
+    EXPECT_TRUE(pc->isInAcceleState);
 }

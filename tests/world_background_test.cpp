@@ -333,6 +333,38 @@ TEST(Landscape, TheSceneHoldsTheNamedLayersPiecesAndVolumes) {
     for (int k = 1; k <= 5; ++k) EXPECT_LE(run.CoveredDownTo(k), -background::kViewHalfHeight) << k;
 }
 
+// The shipped landscape shows its first new stage soon after the face's theme 1 begins, within
+// a typical run: each strip's first prepared piece is switched on below the view as stage 1
+// begins and rises into it a little later, never before.
+TEST(Landscape, TheFirstStageComesIntoViewSoonAfterItBegins) {
+    LandscapeRun run(background::kDefaultMetresPerGroup);
+    struct Watch {
+        int layer;
+        Ref<GameObject> piece;
+        float onAt = -1, seenAt = -1;
+    };
+    std::vector<Watch> watches{{1, run.bg->smallCloundList[0]}, {2, run.bg->bigMountineList[0]},
+                               {3, run.bg->bigCloudList[0]}, {5, run.bg->bigBgList[0]}};
+    float stageAt = -1;
+    run.Descend(5, 1200, [&] {
+        if (stageAt < 0 && run.bg->currentStageIndex >= 0) stageAt = run.distance;
+        for (Watch& w : watches) {
+            GameObject* p = w.piece.get();
+            if (w.onAt < 0 && p->activeSelf()) w.onAt = run.distance;
+            float top = run.Layer(w.layer)->localPosition().y + p->transform()->localPosition().y;
+            if (w.seenAt < 0 && top >= -background::kViewHalfHeight) w.seenAt = run.distance;
+        }
+    });
+    ASSERT_GE(stageAt, 0);
+    EXPECT_LT(stageAt, 700);  // some 550 m down, within a typical run
+    for (const Watch& w : watches) {
+        SCOPED_TRACE(w.layer);
+        EXPECT_NEAR(w.onAt, stageAt, 1);
+        EXPECT_GT(w.seenAt, w.onAt);
+        EXPECT_LT(w.seenAt, stageAt + 100);
+    }
+}
+
 // A long descent at speeds the game reaches: the mountains cover the view at every frame and
 // never stop, cloned two a stage once the prepared ones are used, while the pieces that have
 // left are destroyed so the live mountains stay few.

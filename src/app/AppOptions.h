@@ -37,6 +37,8 @@ struct AppOptions {
     // Device language to report; empty for the platform's own.
     std::string language;
     bool dev = false;
+    // The theme the face starts in (1 to 5); 0 keeps the scene's own order.
+    int theme = 0;
     // Info lines on the terminal too; without it the terminal shows warnings and errors only
     // (the trace has every line either way).
     bool verbose = false;
@@ -53,6 +55,7 @@ struct AppOptions {
         s.native = native;
         s.language = language;
         s.dev = dev;
+        s.firstTheme = theme;
         return s;
     }
 };

@@ -118,6 +118,13 @@ const std::vector<Flag>& Flags() {
              o.language = std::string(v);
              return std::string();
          }},
+        {"--theme", "K", "start the building face in theme K (1 to 5), a new theme every group: for pictures",
+         [](AppOptions& o, std::string_view v) {
+             auto n = ParseUnsigned(v);
+             if (!n || *n < 1 || *n > 5) return NotANumber("--theme", v, "a whole number from 1 to 5");
+             o.theme = int(*n);
+             return std::string();
+         }},
         {"--dev", "", "developer build of the scenes",
          [](AppOptions& o, std::string_view) {
              o.dev = true;

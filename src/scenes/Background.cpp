@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
+#include "scenes/WorldPictures.h"
 #include "world/CheckBgPos.h"
 #include "world/CheckDestroyBg.h"
 #include "world/GenerateBg.h"
@@ -42,7 +43,6 @@ constexpr std::array<Color, kSkyPieceCount> kSkyColors{
 constexpr Color kSmallCloudColor{1, 1, 1, 0.85f};
 constexpr Color kBigCloudColor{0.94f, 0.95f, 0.98f, 0.7f};
 constexpr Color kMountainColor{0.36f, 0.46f, 0.58f, 1};
-constexpr Color kMountainSnowColor{0.92f, 0.94f, 0.97f, 1};
 constexpr Color kSunColor{1.0f, 0.88f, 0.45f, 1};
 constexpr Color kFarColor{0.62f, 0.68f, 0.80f, 0.6f};
 
@@ -53,21 +53,32 @@ constexpr std::array<Vector2, 2> kBigCloudSpots{Vector2{-44, 0.3f}, Vector2{52, 
 constexpr Vector2 kBigCloudSize{34, 11};
 constexpr std::array<Vector2, 3> kPeakSpots{Vector2{-68, 0.25f}, Vector2{8, 0.6f}, Vector2{72, 0.9f}};
 constexpr Vector3 kPeakSize{28, 22, 6};
-constexpr Vector3 kSnowSize{9, 6, 3};
 constexpr Vector3 kSunAt{30, -18, -1};
 constexpr float kSunDiameter = 10;
 
+// Everything in the landscape is lit by its own colours (no sun shading on a painted distance).
+MaterialPtr Flat(std::string name, Color color, TexturePtr picture = nullptr) {
+    MaterialPtr m = Material::Create(std::move(name), color, std::move(picture));
+    m->unlit = true;
+    return m;
+}
+
 struct Looks {
-    MaterialPtr smallCloud = Material::Create("BgSmallCloud", kSmallCloudColor);
-    MaterialPtr bigCloud = Material::Create("BgBigCloud", kBigCloudColor);
-    MaterialPtr mountain = Material::Create("BgMountain", kMountainColor);
-    MaterialPtr snow = Material::Create("BgSnow", kMountainSnowColor);
-    MaterialPtr sun = Material::Create("BgSun", kSunColor);
-    MaterialPtr far = Material::Create("BgFar", kFarColor);
+    MaterialPtr smallCloud = Flat("BgSmallCloud", kSmallCloudColor, WorldPictures::CloudPuff(3));
+    MaterialPtr bigCloud = Flat("BgBigCloud", kBigCloudColor, WorldPictures::CloudPuff(7));
+    MaterialPtr mountain = Flat("BgMountain", Color::White(), WorldPictures::Mountain());
+    MaterialPtr snow = Flat("BgSnow", kMountainColor, WorldPictures::Mountain());
+    MaterialPtr sun = Flat("BgSun", kSunColor);
+    MaterialPtr sunGlow = Flat("BgSunGlow", Color{kSunColor.r, kSunColor.g, kSunColor.b, 0.55f}, WorldPictures::Glow());
+    MaterialPtr far = Flat("BgFar", kFarColor, WorldPictures::FarHills());
     std::array<MaterialPtr, kSkyPieceCount> sky;
     Looks() {
-        for (int i = 0; i < kSkyPieceCount; ++i)
-            sky[std::size_t(i)] = Material::Create(fmt::format("BgSky{}", i + 1), kSkyColors[std::size_t(i)]);
+        // Each band fades into the next, so the sky changes without a seam.
+        for (int i = 0; i < kSkyPieceCount; ++i) {
+            Color top = kSkyColors[std::size_t(i)];
+            Color bottom = kSkyColors[std::size_t(std::min(i + 1, kSkyPieceCount - 1))];
+            sky[std::size_t(i)] = Flat(fmt::format("BgSky{}", i + 1), Color::White(), WorldPictures::Sky(top, bottom));
+        }
     }
 };
 
@@ -187,8 +198,10 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
     bg->bigMountineList =
         strip(2, "Mountain", kMountainStartPieces, kMountainStagePieces, [&](GameObject* p, float h, int) {
             Scatter(e, p, h, kPeakSpots, "Peak", MeshShape::Cone, kPeakSize, looks.mountain);
+            // A lower shoulder beside each peak, a shade bluer with the distance, makes a range.
             for (Transform* peak : p->transform()->children())
-                Look(e, peak, "Snow", MeshShape::Cone, {0, kPeakSize.y * 0.5f, -1}, kSnowSize, looks.snow);
+                Look(e, peak, "Snow", MeshShape::Cone, {kPeakSize.x * 0.45f, -kPeakSize.y * 0.2f, 2},
+                     {kPeakSize.x * 0.8f, kPeakSize.y * 0.6f, kPeakSize.z}, looks.snow);
             // Where the next mountain hangs.
             e.CreateObject("sign", p->transform())->transform()->SetLocalPosition({0, -h, 0});
         });
@@ -201,6 +214,8 @@ GenerateBg* BuildBackground(Engine& e, GameObject* background, float metresPerGr
         if (j == 0) {
             p->name = "Sun";
             Look(e, p->transform(), "SunDisc", MeshShape::Disc, kSunAt, {kSunDiameter, kSunDiameter, 1}, looks.sun);
+            Look(e, p->transform(), "SunGlow", MeshShape::Quad, kSunAt + Vector3{0, 0, 0.5f},
+                 {kSunDiameter * 3, kSunDiameter * 3, 1}, looks.sunGlow);
         } else {
             Look(e, p->transform(), "Far", MeshShape::Quad, {0, -h * 0.5f, 0}, {kStripWidth, h * 0.6f, 1}, looks.far);
         }

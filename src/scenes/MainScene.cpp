@@ -2,6 +2,8 @@
 // the player's effects and limits) add their builder call here, after the areas they attach to.
 #include "scenes/MainScene.h"
 
+#include <algorithm>
+
 #include "engine/physics/FixedJoint.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -16,6 +18,19 @@
 
 namespace vantrell {
 
+namespace {
+
+// The first group takes the theme the generator keeps first: turn the themes' pairs round so
+// that theme `k` comes first, and take a new one every group.
+void StartInTheme(GeneratePath& path, int k) {
+    std::size_t first = std::size_t(2 * (k - 1));
+    if (first + 1 >= path.roadMatList.size()) return;
+    std::rotate(path.roadMatList.begin(), path.roadMatList.begin() + std::ptrdiff_t(first), path.roadMatList.end());
+    path.everyThemeGroupNum = 1;
+}
+
+}  // namespace
+
 void BuildMainScene(Engine& engine, const SceneOptions& options) {
     MainWorld world(engine, options);
     BuildSkinTextures(world);
@@ -26,6 +41,7 @@ void BuildMainScene(Engine& engine, const SceneOptions& options) {
     BuildRope(world);
     BuildCharacter(world);
     BuildPathTemplates(engine, world.pathGenerator, world.buildingRoot->transform(), mainscene::kWallZ);
+    if (options.firstTheme > 0) StartInTheme(*world.pathGenerator->GetComponent<GeneratePath>(), options.firstTheme);
     BuildPlayerRig(engine, world.player, world.playerDetails, world.playerAnimator, mainscene::kWallZ);
     BuildCameras(world);
     BuildViews(world);

@@ -86,6 +86,10 @@ inline constexpr float kRopeTextureTiling = 2.0f;
 inline constexpr Vector3 kMainCameraStart{0, 3, kWallZ - 8};
 inline constexpr Vector3 kMenuCameraPosition{0, 3, kWallZ - 8};
 inline constexpr Vector3 kRunCameraPosition{3, 1.5f, kWallZ - 9};
+// The run view aims this far below the character, so the character hangs in the upper part of
+// the picture and the face coming up from below shows some 7 m ahead: more than a second at the
+// run's full speed of 5 m/s.
+inline constexpr Vector3 kRunCameraAimOffset{0, -2.2f, 0};
 inline constexpr float kMenuFieldOfView = 50.0f;
 inline constexpr float kRunFieldOfView = 60.0f;
 inline constexpr float kCameraBlendSeconds = 1.0f;

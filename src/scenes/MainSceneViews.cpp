@@ -22,10 +22,11 @@ using namespace mainscene;
 
 namespace {
 
-GameObject* VirtualCameraAt(Engine& e, std::string_view name, Vector3 position, float fieldOfView) {
+GameObject* VirtualCameraAt(Engine& e, std::string_view name, Vector3 position, float fieldOfView,
+                            Vector3 aim = kPlayerStart) {
     GameObject* o = e.CreateObject(std::string(name));
     o->transform()->SetPosition(position);
-    o->transform()->SetRotation(LookRotation(position, kPlayerStart));
+    o->transform()->SetRotation(LookRotation(position, aim));
     o->AddComponent<VirtualCamera>()->fieldOfView = fieldOfView;
     return o;
 }
@@ -44,7 +45,8 @@ void BuildCameras(MainWorld& world) {
     world.mainCamera->AddComponent<CameraBrain>()->blendTime = kCameraBlendSeconds;
 
     world.ciniCamera0 = VirtualCameraAt(e, kMenuCameraName, kMenuCameraPosition, kMenuFieldOfView);
-    world.ciniCamera1 = VirtualCameraAt(e, kRunCameraName, kRunCameraPosition, kRunFieldOfView);
+    world.ciniCamera1 =
+        VirtualCameraAt(e, kRunCameraName, kRunCameraPosition, kRunFieldOfView, kPlayerStart + kRunCameraAimOffset);
     // The follow of the outward swings moves the run view.
     world.ciniCamera1->AddComponent<CameraController>();
     world.ciniCamera1->SetActive(false);

@@ -7,11 +7,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTexture.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
+#include "scenes/MagmaFlow.h"
 #include "scenes/MainSceneBuilders.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/WorldPictures.h"
 #include "world/GenerateBg.h"
 #include "world/GeneratePath.h"
 
@@ -42,7 +45,56 @@ void BuildWorld(MainWorld& world) {
     auto* mesh = magmaLook->AddComponent<MeshRenderer>();
     mesh->shape = MeshShape::Box;
     mesh->size = kMagmaSize;
-    mesh->SetSharedMaterial(Material::Create("magma", kMagmaColor));
+    // A molten surface that drifts and glows (not shaded by the sun), a bright crust along its
+    // lower edge, a haze of heat below it and sparks dripping from it.
+    auto surface = Material::Create("magma", Color::White(), WorldPictures::Magma());
+    surface->unlit = true;
+    surface->mainTextureScale = {kMagmaSize.x / 4, kMagmaSize.y / 4};
+    mesh->SetSharedMaterial(surface);
+    auto crust = Material::Create("magmaCrust", Color{1.0f, 0.86f, 0.42f});
+    crust->unlit = true;
+    GameObject* edge = e.CreateObject("MagmaCrust", world.magma->transform());
+    auto* edgeMesh = edge->AddComponent<MeshRenderer>();
+    edgeMesh->shape = MeshShape::Box;
+    edgeMesh->size = {kMagmaSize.x + 0.2f, 0.35f, kMagmaSize.z + 0.2f};
+    edgeMesh->SetSharedMaterial(crust);
+    for (int i = 0; i < 7; ++i) {
+        GameObject* drip = e.CreateObject("MagmaDrip", edge->transform());
+        float x = (float(i) - 3.0f) / 3.5f * (kMagmaSize.x / 2) + (i % 2 ? 0.4f : -0.3f);
+        drip->transform()->SetLocalPosition({x, -0.3f - 0.15f * float(i % 3), -kMagmaSize.z / 2 + 0.2f});
+        drip->transform()->SetLocalEulerAngles({180, 0, 0});
+        auto* d = drip->AddComponent<MeshRenderer>();
+        d->shape = MeshShape::Cone;
+        d->size = {0.35f, 0.5f + 0.3f * float(i % 3), 0.35f};
+        d->SetSharedMaterial(crust);
+    }
+    auto heat = Material::Create("magmaHeat", Color{1.0f, 0.45f, 0.1f, 0.6f},
+                                 ProceduralTexture::VerticalGradient("magmaHeat", 4, 32, Color{1, 1, 1, 1}, Color{1, 1, 1, 0}));
+    heat->unlit = true;
+    GameObject* haze = e.CreateObject("MagmaHeat", world.magma->transform());
+    haze->transform()->SetLocalPosition({0, -1.4f, -kMagmaSize.z / 2 - 0.1f});
+    auto* hazeMesh = haze->AddComponent<MeshRenderer>();
+    hazeMesh->shape = MeshShape::Quad;
+    hazeMesh->size = {kMagmaSize.x, 3.0f, 1};
+    hazeMesh->SetSharedMaterial(heat);
+    GameObject* sparks = e.CreateObject("MagmaSparks", world.magma->transform());
+    sparks->transform()->SetLocalPosition({0, -0.2f, -kMagmaSize.z / 2 + 0.5f});
+    sparks->transform()->SetLocalEulerAngles({180, 0, 0});
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->loop = true;
+    ps->rateOverTime = 24;
+    ps->startLifetime = 0.9f;
+    ps->startSpeed = 1.5f;
+    ps->startSize = 0.14f;
+    ps->shapeAngle = 20;
+    ps->shapeRadius = kMagmaSize.x / 2;
+    ps->gravityModifier = 0.4f;
+    ps->startColor = Color{1.0f, 0.75f, 0.3f, 1};
+    ps->simulationSpace = ParticleSystem::SimulationSpace::Local;
+    ps->material = Material::Create("magmaSparks", Color::White());
+    auto* flow = magmaLook->AddComponent<MagmaFlow>();
+    flow->surface = surface;
+    flow->glow = heat;
     world.buildMove->magmatTrans = world.magma->transform();
 
     world.pathGenerator = e.CreateObject(std::string(kPathGeneratorName));

@@ -16,6 +16,8 @@
 //   once it has risen 1.4 units above the check point.
 #include "scenes/PathTemplates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "scenes/EffectMotion.h"
+#include "scenes/FacadeTheme.h"
 #include "scenes/SceneParts.h"
 #include "scenes/UiSprites.h"
+#include "scenes/WorldPictures.h"
 #include "world/GeneratePath.h"
 #include "world/ToolCombineItem.h"
 
@@ -38,24 +43,41 @@ namespace {
 
 // Looks shared by every template of one build.
 struct FaceLooks {
-    MaterialPtr thorn = Material::Create("thorn", Color{0.25f, 0.25f, 0.28f});
-    MaterialPtr coin = Material::Create("coin", Color{1.0f, 0.82f, 0.15f});
-    MaterialPtr gold2 = Material::Create("gold2", Color{0.85f, 0.55f, 0.10f});
+    MaterialPtr thorn = Material::Create("thorn", Color{0.82f, 0.84f, 0.9f}, WorldPictures::Steel());
+    MaterialPtr thornBase = Material::Create("thornBase", Color{0.22f, 0.22f, 0.26f});
+    MaterialPtr coin = Material::Create("coin", Color::White(), WorldPictures::CoinFace());
+    MaterialPtr coinRim = Material::Create("coinRim", Color{0.95f, 0.68f, 0.12f});
+    MaterialPtr gold2 = Material::Create("gold2", Color::White(), WorldPictures::Crate());
     MaterialPtr gem = Material::Create("gem", Color{0.40f, 0.95f, 1.0f});
     MaterialPtr window = Material::Create("window", Color{0.22f, 0.30f, 0.40f});
     MaterialPtr ledge = Material::Create("ledge", Color{0.58f, 0.56f, 0.52f});
     MaterialPtr exitDoor = Material::Create("portalExit", Color{0.55f, 0.35f, 1.0f, 0.35f});
-    MaterialPtr portal = Material::Create("portal", Color{0.55f, 0.35f, 1.0f});
+    MaterialPtr portal = Material::Create("portal", Color::White(), WorldPictures::Portal());
     MaterialPtr wall = Material::Create("wall", kOwnWallColors[0]);
     MaterialPtr trim = Material::Create("trim", kOwnWallColors[1]);
     std::array<MaterialPtr, 6> pickup{
-        Material::Create("heart", Color{0.95f, 0.20f, 0.30f}), Material::Create("boost", Color{1.0f, 0.55f, 0.10f}),
-        Material::Create("shield", Color{0.30f, 0.60f, 1.0f}), Material::Create("magnet", Color{0.85f, 0.15f, 0.15f}),
-        Material::Create("bounce", Color{0.35f, 0.90f, 0.35f}), Material::Create("bomb", Color{0.12f, 0.12f, 0.12f})};
+        Material::Create("heart", kPickupColors[0]), Material::Create("boost", kPickupColors[1]),
+        Material::Create("shield", kPickupColors[2]), Material::Create("magnet", kPickupColors[3]),
+        Material::Create("bounce", kPickupColors[4]), Material::Create("bomb", kPickupColors[5])};
+    // The medallion and the glow around it, each in its tool's colour.
+    std::array<MaterialPtr, 6> token;
+    std::array<MaterialPtr, 6> glow;
+    FaceLooks() {
+        TexturePtr tokenPicture = WorldPictures::Token(), glowPicture = WorldPictures::Glow();
+        for (std::size_t i = 0; i < token.size(); ++i) {
+            token[i] = Material::Create("token" + std::to_string(i), kPickupColors[i], tokenPicture);
+            token[i]->unlit = true;
+            Color g = kPickupColors[i];
+            g.a = 0.75f;
+            glow[i] = Material::Create("glow" + std::to_string(i), g, glowPicture);
+            glow[i]->unlit = true;
+        }
+        portal->unlit = true;
+    }
 };
 
 // A tool's badge on the open-air side of its look, so each pickup shows what it does.
-constexpr Vector2 kBadgeSize{0.62f, 0.62f};
+constexpr Vector2 kBadgeSize{0.44f, 0.44f};
 
 void Badge(scene::Parts& p, GameObject* look, std::string_view icon, float front) {
     auto* badge = p.Node(look, "Badge", {0, 0, -front})->AddComponent<SpriteRenderer>();
@@ -68,12 +90,19 @@ Vector3 OnFace(float x, float y, float depth) { return {x, y, kFaceLocalZ - dept
 
 GameObject* Thorn(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* t = p.Node(parent, "Thorn", OnFace(x, y, kThornSize.z), "Thorn");
-    p.Mesh(t, MeshShape::Cone, kThornSize, looks.thorn);
+    // A narrow steel blade, sharper than its box is wide.
+    p.Mesh(t, MeshShape::Cone, {kThornSize.x * 0.7f, kThornSize.y, kThornSize.z * 0.7f}, looks.thorn);
     p.Box(t, kThornSize, true);
     // Child 0 is what shows when a heart breaks the thorn.
     GameObject* broken = p.Node(t, "ThornBreak", {});
     p.Burst(broken, 12, looks.thorn);
     broken->SetActive(false);
+    // A bolted foot and two shorter blades beside the main one, inside its box.
+    p.Mesh(p.Node(t, "Foot", {0, -kThornSize.y / 2, 0}), MeshShape::Cylinder,
+           {kThornSize.x * 1.1f, kThornSize.y * 0.12f, kThornSize.z * 1.1f}, looks.thornBase);
+    for (float side : {-1.0f, 1.0f})
+        p.Mesh(p.Node(t, "Blade", {side * kThornSize.x * 0.3f, -kThornSize.y * 0.2f, -kThornSize.z * 0.12f}),
+               MeshShape::Cone, {kThornSize.x * 0.34f, kThornSize.y * 0.65f, kThornSize.z * 0.34f}, looks.thorn);
     return t;
 }
 
@@ -81,6 +110,13 @@ GameObject* Coin(scene::Parts& p, const FaceLooks& looks, GameObject* parent, fl
     GameObject* c = p.Node(parent, "Gold1", OnFace(x, y, kCoinSize.z), "Gold1");
     p.Mesh(c, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
     p.Box(c, kCoinSize, true);
+    // The coin's thickness: a rim, and the face again on the back, so it reads as it spins.
+    GameObject* rim = p.Node(c, "Rim", {0, 0, 0.035f});
+    rim->transform()->SetLocalEulerAngles({90, 0, 0});
+    p.Mesh(rim, MeshShape::Cylinder, {kCoinSize.x * 0.97f, 0.07f, kCoinSize.y * 0.97f}, looks.coinRim);
+    GameObject* back = p.Node(c, "Back", {0, 0, 0.07f});
+    back->transform()->SetLocalEulerAngles({0, 180, 0});
+    p.Mesh(back, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
     return c;
 }
 
@@ -90,7 +126,10 @@ GameObject* Gold2(scene::Parts& p, const FaceLooks& looks, GameObject* parent, f
     p.Box(b, kGold2Size, false);  // solid: the character pushes against it
     // Child 0 is the reward, shown and left behind when the block breaks.
     GameObject* reward = p.Node(b, "Reward", {});
-    p.Mesh(reward, MeshShape::Sphere, {0.35f, 0.35f, 0.35f}, looks.gem);
+    p.Mesh(reward, MeshShape::Cone, {0.4f, 0.22f, 0.4f}, looks.gem);
+    GameObject* point = p.Node(reward, "Point", {0, -0.2f, 0});
+    point->transform()->SetLocalEulerAngles({180, 0, 0});
+    p.Mesh(point, MeshShape::Cone, {0.4f, 0.18f, 0.4f}, looks.gem);
     reward->SetActive(false);
     return b;
 }
@@ -120,6 +159,8 @@ void Spinner(Combination& c, GameObject* coin) { c.item->gold1List.emplace_back(
 GameObject* PortalDoor(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* d = p.Node(parent, "Tool_portal", OnFace(x, y, kPickupSize.z), "Tool_portal");
     p.Mesh(d, MeshShape::Disc, kPortalDoorSize, looks.portal);
+    p.Mesh(p.Node(d, "Glow", {0, 0, 0.05f}), MeshShape::Quad, {kPortalDoorSize.x * 1.8f, kPortalDoorSize.y * 1.6f, 1},
+           looks.glow[2]);
     Badge(p, d, kPortalIconName, 0.06f);
     p.Box(d, kPickupSize, true);
     return d;
@@ -223,10 +264,11 @@ GameObject* Pickup(scene::Parts& p, const FaceLooks& looks, int entry, int child
     p.Box(root, kPickupSize, true);
     for (int i = 0; i < childCount; ++i) {
         if (i == lookIndex) {
+            // A glowing medallion of its tool's colour with the tool's badge on it.
             GameObject* look = p.Node(root, "Look", {});
-            p.Mesh(look, entry == 0 ? MeshShape::Sphere : MeshShape::Box, {0.5f, 0.5f, 0.5f},
-                   looks.pickup[std::size_t(entry)]);
-            if (entry > 0) Badge(p, look, kPickupIconNames[std::size_t(entry - 1)], 0.26f);
+            p.Mesh(look, MeshShape::Disc, {0.62f, 0.62f, 1}, looks.token[std::size_t(entry)]);
+            p.Mesh(p.Node(look, "Glow", {0, 0, 0.04f}), MeshShape::Quad, {1.25f, 1.25f, 1}, looks.glow[std::size_t(entry)]);
+            Badge(p, look, entry == 0 ? kHeartIconName : kPickupIconNames[std::size_t(entry - 1)], 0.02f);
         } else {
             GameObject* fx = p.Node(root, "CollectEffect" + std::to_string(i), {});
             p.Burst(fx, 10, looks.pickup[std::size_t(entry)]);
@@ -251,7 +293,80 @@ std::vector<GameObject*> BuildPickups(scene::Parts& p, const FaceLooks& looks) {
     };
 }
 
-GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, int index) {
+// The details' looks, one list a role, one entry a theme (the templates' own look first).
+enum FacadeRole { kFrameRole, kSillRole, kMetalRole, kRoleCount };
+
+struct FacadeLooks {
+    std::vector<MaterialPtr> faces;
+    std::vector<std::vector<MaterialPtr>> roles{kRoleCount};
+    MaterialPtr glass = Material::Create("glass", Color::White(), WorldPictures::Glass(false));
+    MaterialPtr glassLit = Material::Create("glassLit", Color::White(), WorldPictures::Glass(true));
+};
+
+// One theme's surfaces: its wall and trim tile the segment's face in 2 m squares.
+void AddTheme(FacadeLooks& f, int theme, const MaterialPtr& wall, const MaterialPtr& trim) {
+    // Whole tiles down a segment, so the pattern runs on unbroken from one segment to the next.
+    const Vector2 tiles{std::max(1.0f, std::round(kSegmentWidth / 2)), std::max(1.0f, std::round(kSegmentHeight / 2))};
+    for (const MaterialPtr& m : {wall, trim}) {
+        m->mainTexture = WorldPictures::Facade(theme, m == trim);
+        m->mainTextureScale = tiles;
+        f.faces.push_back(m);
+    }
+    const auto& c = kFacadeDetailColors[std::size_t(theme)];
+    f.roles[kFrameRole].push_back(Material::Create("frame" + std::to_string(theme), c[0]));
+    f.roles[kSillRole].push_back(Material::Create("sill" + std::to_string(theme), c[1], WorldPictures::Facade(theme, true)));
+    f.roles[kMetalRole].push_back(Material::Create("metal" + std::to_string(theme), c[2]));
+}
+
+struct FacadeBuilder {
+    scene::Parts& p;
+    const FacadeLooks& f;
+    GameObject* road;
+    FacadeTheme* theme;
+    float face = -kSegmentDepth / 2;
+
+    MeshRenderer* Detail(const char* name, MeshShape shape, Vector3 at, Vector3 size, FacadeRole role,
+                         GameObject* parent = nullptr) {
+        GameObject* o = p.Node(parent ? parent : road, name, at);
+        MeshRenderer* m = p.Mesh(o, shape, size, f.roles[role][0]);
+        theme->parts.push_back({m, role});
+        return m;
+    }
+    // A block standing `out` from the face, its back on the face.
+    MeshRenderer* Block(const char* name, float x, float y, Vector3 size, FacadeRole role, GameObject* parent = nullptr) {
+        return Detail(name, MeshShape::Box, {x, y, face - size.z / 2}, size, role, parent);
+    }
+    // A pane framed on four sides, with a sill below and a lintel above.
+    void Window(float x, float y, Vector2 size, bool sill = true) {
+        constexpr float kFrame = 0.1f, kOut = 0.1f;
+        GameObject* w = p.Node(road, "Window", {0, 0, 0});
+        MeshRenderer* pane = p.Mesh(p.Node(w, "Pane", {x, y, face - 0.02f}), MeshShape::Quad, {size.x, size.y, 1}, f.glass);
+        theme->panes.push_back(pane);
+        float hx = size.x / 2 + kFrame / 2, hy = size.y / 2 + kFrame / 2;
+        Block("FrameL", x - hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole, w);
+        Block("FrameR", x + hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole, w);
+        Block("FrameT", x, y + hy, {size.x, kFrame, kOut}, kFrameRole, w);
+        Block("FrameB", x, y - hy, {size.x, kFrame, kOut}, kFrameRole, w);
+        if (!sill) return;
+        Block("Sill", x, y - hy - 0.1f, {size.x + 0.5f, 0.12f, 0.3f}, kSillRole, w);
+        Block("Lintel", x, y + hy + 0.12f, {size.x + 0.3f, 0.16f, 0.16f}, kSillRole, w);
+    }
+    // The down pipe on every segment at the same place, so it runs unbroken down the face.
+    void Pipe() {
+        float x = kSegmentWidth / 2 - 0.35f;
+        Detail("Pipe", MeshShape::Cylinder, {x, 0, face - 0.16f}, {0.16f, kSegmentHeight, 0.16f}, kMetalRole);
+        Block("PipeBracket", x, 0, {0.26f, 0.08f, 0.22f}, kMetalRole);
+    }
+    // A fitting shown on some segments only.
+    GameObject* Variant(const char* name, float x, float y, Vector3 size, FacadeRole role) {
+        GameObject* o = p.Node(road, name, {0, 0, 0});
+        Block(name, x, y, size, role, o);
+        theme->variants.emplace_back(o);
+        return o;
+    }
+};
+
+GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, const FacadeLooks& facade, int index) {
     GameObject* road = p.e.CreateTemplate("Road" + std::to_string(index));
     road->tag = "Building";
     auto* mesh = p.Mesh(road, MeshShape::Box, {kSegmentWidth, kSegmentHeight, kSegmentDepth}, looks.wall);
@@ -260,21 +375,35 @@ GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, int index) {
     mesh->SetSharedMaterials(last ? std::vector<MaterialPtr>{looks.trim, looks.wall}
                                   : std::vector<MaterialPtr>{looks.wall, looks.trim});
     p.Box(road, {kSegmentWidth, kSegmentHeight, kSegmentDepth}, false);
-    float face = -kSegmentDepth / 2;
+    auto* theme = road->AddComponent<FacadeTheme>();
+    theme->faces = facade.faces;
+    theme->looks = facade.roles;
+    theme->litPane = facade.glassLit;
+    FacadeBuilder b{p, facade, road, theme};
+    const float W = kSegmentWidth, H = kSegmentHeight;
     switch (index) {
-        case 0:  // a window at each side
-            for (float x : {-2.6f, 2.6f})
-                p.Mesh(p.Node(road, "Window", {x, 0.1f, face - 0.01f}), MeshShape::Quad, {1.4f, 1.3f, 1}, looks.window);
+        case 0:  // a window at each side, a fitting under one of them
+            for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, 0.1f, {1.4f, 1.3f});
+            b.Variant("AirCon", 0.325f * W + 1.1f, -0.35f, {0.6f, 0.45f, 0.45f}, kMetalRole);
+            b.Variant("Planter", -0.325f * W, -0.62f, {1.5f, 0.2f, 0.3f}, kFrameRole);
             break;
-        case 1:  // a ledge across the slab
-            p.Mesh(p.Node(road, "Ledge", {0, -kSegmentHeight / 2 + 0.2f, face - 0.15f}), MeshShape::Box, {kSegmentWidth, 0.25f, 0.3f},
-                   looks.ledge);
+        case 1:  // a ledge across the slab, small windows above it, a vent
+            b.Block("Ledge", 0, -H / 2 + 0.2f, {W, 0.25f, 0.3f}, kSillRole);
+            b.Block("LedgeLip", 0, -H / 2 + 0.04f, {W, 0.08f, 0.2f}, kSillRole);
+            for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, 0.3f, {0.9f, 0.8f});
+            b.Variant("Vent", 0, 0.3f, {0.6f, 0.6f, 0.1f}, kMetalRole);
             break;
-        default:  // a wide window band
-            p.Mesh(p.Node(road, "WindowBand", {0, 0.1f, face - 0.01f}), MeshShape::Quad, {6.5f, 1.0f, 1},
-                   looks.window);
+        default:  // a wide window band with mullions
+            b.Window(0, 0.1f, {6.5f, 1.0f}, false);
+            for (float x : {-1.95f, -0.65f, 0.65f, 1.95f}) b.Block("Mullion", x, 0.1f, {0.08f, 1.0f, 0.08f}, kFrameRole);
+            b.Block("BandSill", 0, 0.1f - 0.62f, {6.9f, 0.14f, 0.3f}, kSillRole);
+            b.Block("BandHead", 0, 0.1f + 0.62f, {6.9f, 0.18f, 0.2f}, kSillRole);
+            if (GameObject* rail = b.Variant("Rail", 0, -0.62f + 0.0f, {6.6f, 0.06f, 0.45f}, kMetalRole))
+                for (float x : {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f})
+                    b.Block("RailPost", x, -0.8f, {0.05f, 0.35f, 0.05f}, kMetalRole, rail);
             break;
     }
+    b.Pipe();
     // Where the next segment's root goes; its trigger is sized by the segment component.
     GameObject* sign = p.Node(road, "sign", {0, -kSegmentHeight, 0});
     p.Box(sign, Vector3::One(), true);
@@ -285,10 +414,12 @@ GameObject* CloudMask(scene::Parts& p, const MaterialPtr& mat) {
     GameObject* mask = p.e.CreateTemplate("CloudMask");
     // The generator hangs the mask at (-3.5, 4.5, 5.8) of the new segment's sign, turned half
     // round and widened 1.2 times; the cloud band itself is placed so that it lies across the
-    // seam, half a segment above that sign, just in front of the face.
-    GameObject* band =
-        p.Node(mask, "Cloud", {-3.5f / 1.2f, kSegmentHeight / 2 - 4.5f, 5.8f + kSegmentDepth / 2 + 0.5f});
-    p.Mesh(band, MeshShape::Box, {(kSegmentWidth + 2) / 1.2f, 2.2f, 0.4f}, mat);
+    // seam, half a segment above that sign, just in front of the face: two layers of heaped
+    // cloud, the nearer one wider and shifted, so the band has depth.
+    const float width = (kSegmentWidth + 2) / 1.2f;
+    const Vector3 at{-3.5f / 1.2f, kSegmentHeight / 2 - 4.5f, 5.8f + kSegmentDepth / 2 + 0.5f};
+    p.Mesh(p.Node(mask, "Cloud", at), MeshShape::Quad, {width, 3.6f, 1}, mat);
+    p.Mesh(p.Node(mask, "CloudNear", at + Vector3{0.6f, -0.4f, 0.7f}), MeshShape::Quad, {width * 1.25f, 3.0f, 1}, mat);
     return mask;
 }
 
@@ -305,15 +436,21 @@ void BuildPathTemplates(Engine& e, GameObject* pathGenerator, Transform* root, f
     pathGenerator->transform()->SetParent(root, false);
     e.CreateObject("ToolDoors", pathGenerator->transform());
 
-    for (int i = 0; i < kRoadTemplateCount; ++i) path->flatRoad_1.emplace_back(RoadTemplate(p, looks, i));
+    FacadeLooks facade;
+    AddTheme(facade, 0, looks.wall, looks.trim);
+    for (int t = 0; t < kThemeCount; ++t) {
+        MaterialPtr wall = Material::Create("theme" + std::to_string(t + 1) + "wall", kThemeColors[std::size_t(t)][0]);
+        MaterialPtr trim = Material::Create("theme" + std::to_string(t + 1) + "trim", kThemeColors[std::size_t(t)][1]);
+        AddTheme(facade, t + 1, wall, trim);
+        path->roadMatList.push_back(wall);
+        path->roadMatList.push_back(trim);
+    }
+    for (int i = 0; i < kRoadTemplateCount; ++i) path->flatRoad_1.emplace_back(RoadTemplate(p, looks, facade, i));
     for (GameObject* pickup : BuildPickups(p, looks)) path->obstacle_list.emplace_back(pickup);
     for (GameObject* combination : BuildCombinations(p, looks)) path->toolCombineList.emplace_back(combination);
 
-    for (int t = 0; t < kThemeCount; ++t) {
-        path->roadMatList.push_back(Material::Create("theme" + std::to_string(t + 1) + "wall", kThemeColors[std::size_t(t)][0]));
-        path->roadMatList.push_back(Material::Create("theme" + std::to_string(t + 1) + "trim", kThemeColors[std::size_t(t)][1]));
-    }
-    path->cloundMaskMat = Material::Create("cloudMask", kCloudMaskColors[0]);
+    path->cloundMaskMat = Material::Create("cloudMask", kCloudMaskColors[0], WorldPictures::CloudBand());
+    path->cloundMaskMat->unlit = true;
     path->cloundMask = CloudMask(p, path->cloundMaskMat);
     path->cloundMaskColor.assign(kCloudMaskColors.begin(), kCloudMaskColors.end());
 
@@ -322,15 +459,35 @@ void BuildPathTemplates(Engine& e, GameObject* pathGenerator, Transform* root, f
     first->transform()->SetLocalPosition({0, kFirstSegmentHeight, wallZ + kSegmentDepth / 2});
     path->currentPosBaseTrans = first->transform();
 
+    // The bomb's blast: a flash that swells and fades, fire and smoke thrown out, the blades'
+    // shards among them.
     GameObject* crash = e.CreateTemplate("CrashBurst");
     p.Burst(crash, 24, looks.thorn);
+    GameObject* flash = p.Node(crash, "Flash", {0, 0, kFaceLocalZ - 0.6f});
+    MaterialPtr flashLook = Material::Create("blastFlash", Color{1.0f, 0.7f, 0.25f, 0.95f}, WorldPictures::Glow());
+    flashLook->unlit = true;
+    p.Mesh(flash, MeshShape::Quad, {2.2f, 2.2f, 1}, flashLook);
+    auto* swell = flash->AddComponent<EffectMotion>();
+    swell->once = true, swell->period = 0.45f, swell->scaleFrom = 0.4f, swell->scaleTo = 2.2f;
+    swell->alphaFrom = 1, swell->alphaTo = 0;
+    MaterialPtr fire = Material::Create("blastFire", Color{1.0f, 0.6f, 0.15f, 1});
+    ParticleSystem* flames = p.Burst(p.Node(crash, "Fire", {0, 0, kFaceLocalZ - 0.5f}), 30, fire);
+    flames->startSize = 0.28f, flames->startSpeed = 5.0f, flames->shapeAngle = 90;
+    ParticleSystem* smoke = p.Burst(p.Node(crash, "Smoke", {0, 0, kFaceLocalZ - 0.4f}), 16,
+                                    Material::Create("blastSmoke", Color{0.35f, 0.33f, 0.32f, 0.8f}));
+    smoke->startSize = 0.5f, smoke->startSpeed = 2.0f, smoke->startLifetime = 1.0f, smoke->gravityModifier = -0.2f;
     path->effect_crash_prefab = crash;
 }
 
 GameObject* BuildCoinEffect(Engine& e) {
     scene::Parts p{e};
     GameObject* fx = e.CreateTemplate("CoinEffect");
-    p.Mesh(fx, MeshShape::Disc, {0.6f, 0.6f, 0.05f}, Material::Create("coinEffect", Color{1.0f, 0.85f, 0.2f}));
+    p.Mesh(fx, MeshShape::Disc, {0.6f, 0.6f, 0.05f}, Material::Create("coinEffect", Color::White(), WorldPictures::CoinFace()));
+    // A burst of sparkles where the coin was taken.
+    ParticleSystem* sparkle = p.Burst(p.Node(fx, "Sparkle", {0, 0, -0.1f}), 10,
+                                      Material::Create("coinSparkle", Color{1.0f, 0.95f, 0.55f, 1}));
+    sparkle->startSize = 0.14f, sparkle->startSpeed = 2.5f, sparkle->shapeAngle = 180, sparkle->gravityModifier = 0;
+    sparkle->startLifetime = 0.4f;
     return fx;
 }
 

@@ -86,6 +86,11 @@ inline constexpr Vector3 kPortalDoorSize{0.55f, 0.7f, 0.1f};
 inline constexpr std::array<std::string_view, 6> kObstacleTags{"Life",     "Tool_acce", "Tool_Dun",
                                                                "Tool_Magnet", "Tool_Pop",  "Tool_Bomb"};
 
+// Heart, boost, shield, magnet, bounce and bomb: each pickup's colour.
+inline constexpr std::array<Color, 6> kPickupColors{Color{0.95f, 0.22f, 0.32f}, Color{1.0f, 0.50f, 0.08f},
+                                                    Color{0.25f, 0.62f, 1.0f},  Color{0.85f, 0.15f, 0.55f},
+                                                    Color{0.35f, 0.88f, 0.35f}, Color{0.42f, 0.40f, 0.48f}};
+
 // ---------------------------------------------------------------- themes and mask
 inline constexpr int kThemeCount = 5;
 // Wall and trim colours of the templates' own look and of themes 1 to 5.
@@ -96,6 +101,16 @@ inline constexpr std::array<std::array<Color, 2>, kThemeCount> kThemeColors{{
     {Color{0.62f, 0.74f, 0.58f}, Color{0.34f, 0.46f, 0.32f}},
     {Color{0.46f, 0.44f, 0.56f}, Color{0.24f, 0.22f, 0.32f}},
     {Color{0.30f, 0.30f, 0.34f}, Color{0.62f, 0.20f, 0.16f}},
+}};
+// The details of the face for the templates' own look and themes 1 to 5: window frames, sills
+// and ledges (tinting the theme's trim pattern), pipes and fittings.
+inline constexpr std::array<std::array<Color, 3>, kThemeCount + 1> kFacadeDetailColors{{
+    {Color{0.94f, 0.94f, 0.92f}, Color{0.80f, 0.78f, 0.74f}, Color{0.55f, 0.57f, 0.60f}},
+    {Color{0.96f, 0.92f, 0.82f}, Color{0.92f, 0.86f, 0.74f}, Color{0.30f, 0.32f, 0.30f}},
+    {Color{0.24f, 0.30f, 0.38f}, Color{0.70f, 0.76f, 0.84f}, Color{0.62f, 0.66f, 0.72f}},
+    {Color{0.38f, 0.27f, 0.18f}, Color{0.62f, 0.66f, 0.56f}, Color{0.40f, 0.46f, 0.36f}},
+    {Color{0.86f, 0.74f, 0.46f}, Color{0.56f, 0.52f, 0.66f}, Color{0.34f, 0.30f, 0.42f}},
+    {Color{0.36f, 0.20f, 0.14f}, Color{0.42f, 0.38f, 0.38f}, Color{0.50f, 0.26f, 0.16f}},
 }};
 // Entry 0 for themes 1 to 3, entry 1 for theme 4, entry 2 for theme 5.
 inline constexpr std::array<Color, 3> kCloudMaskColors{Color{1, 1, 1, 0.92f}, Color{0.78f, 0.76f, 0.86f, 0.92f},

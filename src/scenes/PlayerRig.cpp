@@ -9,12 +9,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTexture.h"
 #include "engine/scene/Engine.h"
 #include "player/InputManager.h"
 #include "player/PlayerController1.h"
+#include "scenes/EffectMotion.h"
 #include "scenes/MainSceneValues.h"
 #include "scenes/PathTemplates.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ShieldLook.h"
+#include "scenes/WorldPictures.h"
 
 namespace vantrell {
 
@@ -48,11 +52,83 @@ std::shared_ptr<const AnimatorController> CharacterClips() {
     return c;
 }
 
-GameObject* Effect(scene::Parts& p, GameObject* parent, const char* name, MeshShape shape, Vector3 size, Color color) {
+MaterialPtr Glowing(const char* name, Color color, TexturePtr picture) {
+    MaterialPtr m = Material::Create(name, color, std::move(picture));
+    m->unlit = true;
+    return m;
+}
+
+// An effect object, hidden until the player shows it, with its looks as children.
+GameObject* Effect(scene::Parts& p, GameObject* parent, const char* name) {
     GameObject* fx = p.Node(parent, name, {});
-    p.Mesh(fx, shape, size, Material::Create(name, color));
     fx->SetActive(false);
     return fx;
+}
+
+// A flat look facing the run camera (the open air, -z), moving by itself.
+EffectMotion* FacingLook(scene::Parts& p, GameObject* parent, const char* name, Vector3 at, Vector2 size,
+                         MaterialPtr material) {
+    GameObject* o = p.Node(parent, name, at);
+    p.Mesh(o, MeshShape::Quad, {size.x, size.y, 1}, std::move(material));
+    return o->AddComponent<EffectMotion>();
+}
+
+void BuildShield(scene::Parts& p, GameObject* fx, PlayerController1* pc) {
+    // The shield: a clear bubble round the whole body, its rim catching the light.
+    GameObject* bubble = p.Node(fx, "Bubble", {});
+    EffectMotion* rim = FacingLook(p, bubble, "Rim", {0, 0.1f, -0.5f}, {1.9f, 2.3f},
+                                   Glowing("shieldRim", Color{0.55f, 0.85f, 1.0f, 0.95f}, WorldPictures::Bubble()));
+    rim->scaleFrom = 0.97f, rim->scaleTo = 1.03f, rim->period = 0.8f;
+    p.Mesh(p.Node(bubble, "Volume", {0, 0.1f, 0}), MeshShape::Sphere, {1.7f, 2.1f, 1.7f},
+           Glowing("shieldVolume", Color{0.45f, 0.75f, 1.0f, 0.12f}, nullptr));
+    // The short invincibility: a golden glimmer that blinks.
+    GameObject* glimmer = p.Node(fx, "Glimmer", {});
+    EffectMotion* blink = FacingLook(p, glimmer, "Glow", {0, 0.1f, -0.45f}, {1.8f, 2.4f},
+                                     Glowing("invincibleGlow", Color{1.0f, 0.85f, 0.35f, 0.8f}, WorldPictures::Glow()));
+    blink->period = 0.25f, blink->blink = true, blink->alphaFrom = 1, blink->alphaTo = 0.25f;
+    auto* look = fx->AddComponent<ShieldLook>();
+    look->player = pc;
+    look->bubble = bubble;
+    look->glimmer = glimmer;
+}
+
+void BuildMagnet(scene::Parts& p, GameObject* fx) {
+    // Field lines drawn in towards the character, again and again.
+    MaterialPtr field = Glowing("magnetField", Color{1.0f, 0.35f, 0.6f, 0.9f}, WorldPictures::Field());
+    for (int i = 0; i < 2; ++i) {
+        EffectMotion* m = FacingLook(p, fx, "Field", {0, 0.2f, -0.4f - 0.05f * float(i)}, {3.2f, 3.2f}, field);
+        m->spin = i == 0 ? 40.0f : -55.0f;
+        m->scaleFrom = i == 0 ? 1.0f : 0.8f;
+        m->scaleTo = 0.35f;
+        m->period = 0.9f;
+        m->alphaFrom = 0.2f, m->alphaTo = 1.0f;
+    }
+}
+
+void BuildBoost(scene::Parts& p, GameObject* fx) {
+    // Speed streaks trailing above the falling body and a glow at its feet.
+    MaterialPtr streak = Glowing("boostStreak", Color{1.0f, 0.8f, 0.45f, 0.85f},
+                                 ProceduralTexture::VerticalGradient("boostStreak", 4, 32, Color{1, 1, 1, 0}, Color{1, 1, 1, 1}));
+    const float xs[] = {-0.55f, -0.25f, 0.05f, 0.35f, 0.6f};
+    for (int i = 0; i < 5; ++i) {
+        float len = 2.2f + 0.5f * float((i * 7) % 3);
+        EffectMotion* m = FacingLook(p, fx, "Streak", {xs[i], 0.6f + len / 2, -0.35f}, {0.07f, len}, streak);
+        m->scaleFrom = 0.85f, m->scaleTo = 1.15f, m->period = 0.18f + 0.04f * float(i);
+        m->alphaFrom = 1, m->alphaTo = 0.4f;
+    }
+    EffectMotion* flare = FacingLook(p, fx, "Flare", {0, -0.9f, -0.4f}, {1.6f, 1.2f},
+                                     Glowing("boostFlare", Color{1.0f, 0.55f, 0.15f, 0.8f}, WorldPictures::Glow()));
+    flare->scaleFrom = 0.9f, flare->scaleTo = 1.15f, flare->period = 0.15f;
+}
+
+void BuildPortal(scene::Parts& p, GameObject* fx) {
+    // The body is away: a vortex where it went, turning, with a glow.
+    EffectMotion* swirl = FacingLook(p, fx, "Vortex", {0, 0.1f, -0.3f}, {1.8f, 1.8f},
+                                     Glowing("portalVortex", Color{1, 1, 1, 0.9f}, WorldPictures::Portal()));
+    swirl->spin = -240;
+    EffectMotion* glow = FacingLook(p, fx, "Glow", {0, 0.1f, -0.25f}, {2.8f, 2.8f},
+                                    Glowing("portalGlow", Color{0.7f, 0.45f, 1.0f, 0.6f}, WorldPictures::Glow()));
+    glow->scaleFrom = 0.9f, glow->scaleTo = 1.1f, glow->period = 0.5f;
 }
 
 }  // namespace
@@ -111,10 +187,21 @@ void BuildPlayerRig(Engine& e, GameObject* player, GameObject* details, Animator
     GameObject* stand = p.Node(details, "StandEffect", {0, -0.7f, 0});
     p.Mesh(stand, MeshShape::Disc, {1.2f, 1.2f, 0.02f}, Material::Create("stand", Color{1, 1, 1, 0.4f}));
     pc->standEffect = stand;
-    pc->accelerate_effect = Effect(p, details, "AccelerateEffect", MeshShape::Cone, {0.8f, 1.8f, 0.8f}, Color{1, 0.6f, 0.1f, 0.5f});
-    pc->portal_effect = Effect(p, details, "PortalEffect", MeshShape::Sphere, {1.6f, 2.0f, 1.6f}, Color{0.6f, 0.4f, 1, 0.4f});
-    pc->dun_effect = Effect(p, details, "DunEffect", MeshShape::Sphere, {1.4f, 1.9f, 1.4f}, Color{0.3f, 0.6f, 1, 0.35f});
-    pc->magnet_effect = Effect(p, details, "MagnetEffect", MeshShape::Disc, {1.8f, 1.8f, 0.02f}, Color{0.9f, 0.2f, 0.2f, 0.35f});
+    // The effects sit on the character, their looks square to the world (the character's own
+    // object is turned along the wall), facing the open air.
+    auto at = [&](GameObject* fx) {
+        fx->transform()->SetPosition(start);
+        fx->transform()->SetRotation(Quaternion::Identity());
+        return fx;
+    };
+    pc->accelerate_effect = at(Effect(p, details, "AccelerateEffect"));
+    BuildBoost(p, pc->accelerate_effect.get());
+    pc->portal_effect = at(Effect(p, details, "PortalEffect"));
+    BuildPortal(p, pc->portal_effect.get());
+    pc->dun_effect = at(Effect(p, details, "DunEffect"));
+    BuildShield(p, pc->dun_effect.get(), pc);
+    pc->magnet_effect = at(Effect(p, details, "MagnetEffect"));
+    BuildMagnet(p, pc->magnet_effect.get());
 
     GameObject* input = e.CreateObject("InputManager");
     input->AddComponent<InputManager>();

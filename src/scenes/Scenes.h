@@ -23,6 +23,10 @@ struct SceneOptions {
     std::string language;
     // Developer build of the scenes (extra tools for trying things out).
     bool dev = false;
+    // 1 to 5: the building face starts in this theme and takes the next one every group (the
+    // landscape's stages follow); 0 keeps the scene's own order. Only the look changes: it is
+    // how the pictures of the later themes are made.
+    int firstTheme = 0;
 };
 
 inline constexpr int kLaunchSceneIndex = 0;

@@ -13,12 +13,14 @@
 //   (player1), so the run camera backs off a little more than the character swings out.
 #include "scenes/ToolEffects.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RopeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "player/CameraController.h"
 #include "player/CoinAni.h"
@@ -63,9 +65,20 @@ void AddPickupLooks(GameObject* pickup) {
         look->AddComponent<ToolAni>()->anitype = heart ? ToolAniType::HeartAni : ToolAniType::ShakeAni;
         if (heart) {
             look->transform()->SetLocalScale(kHeartRestScale);
-            if (auto* mesh = look->GetComponent<MeshRenderer>())
-                mesh->size = {kHeartLookSize / kHeartRestScale.x, kHeartLookSize / kHeartRestScale.y,
-                              kHeartLookSize / kHeartRestScale.z};
+            auto unscale = [](Vector3 v) {
+                return Vector3{v.x / kHeartRestScale.x, v.y / kHeartRestScale.y, v.z / kHeartRestScale.z};
+            };
+            if (auto* mesh = look->GetComponent<MeshRenderer>()) {
+                float ratio = kHeartLookSize / std::max(mesh->size.x, 1e-3f);
+                mesh->size = unscale(mesh->size * ratio);
+            }
+            // The medallion's glow and badge keep their shape inside the beat's rest scale.
+            for (Transform* part : look->transform()->children()) {
+                part->SetLocalPosition(unscale(part->localPosition()));
+                if (auto* m = part->gameObject()->GetComponent<MeshRenderer>()) m->size = unscale(m->size);
+                if (auto* s = part->gameObject()->GetComponent<SpriteRenderer>())
+                    s->size = {s->size.x / kHeartRestScale.x, s->size.y / kHeartRestScale.y};
+            }
         }
     }
 }

@@ -16,6 +16,7 @@ class SpriteLibrary;
 inline constexpr std::array<std::string_view, 5> kPickupIconNames{"icon_boost", "icon_dun", "icon_magnet",
                                                                   "icon_bounce", "icon_bomb"};
 inline constexpr std::string_view kPortalIconName = "icon_portal";
+inline constexpr std::string_view kHeartIconName = "icon_heart";
 
 // Registers (or replaces) every picture the screens and the run's world name. Each is drawn
 // the first time it is looked up, so a run without a window makes none of them.

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/ColliderCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -7,6 +8,10 @@
 #include "engine/scene/Transform.h"
 
 namespace vantrell {
+
+Collider::Collider() = default;
+Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+Collider::~Collider() = default;
 
 void Collider::OnEnable() { engine().physics().Add(this); }
 void Collider::OnDisable() { engine().physics().Remove(this); }

@@ -5,6 +5,7 @@
 // Contacts are reported to the components of the collider's object and, when the collider sits
 // on a child of the object carrying its body, to the components of that object too.
 #include <cstdint>
+#include <memory>
 
 #include "engine/physics/Obb.h"
 #include "engine/scene/Component.h"
@@ -12,12 +13,14 @@
 namespace vantrell {
 
 class Rigidbody;
+struct ColliderCache;
 
 class Collider : public Component {
 public:
-    Collider() = default;
+    Collider();
     // A cloned collider starts out of every contact.
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    Collider(const Collider& o);
+    ~Collider() override;
 
     bool isTrigger = false;
 
@@ -48,30 +51,8 @@ public:
 private:
     friend class PhysicsWorld;
     std::uint64_t serial_ = 0;  // registration number; 0 while out of the world
-    bool hasPrevious_ = false;  // where it stood at the last step is known
-    Vector3 previousCenter_;
-    Aabb previousBounds_;
-    // Where its transform stood at the last step and how far it reached, also in a step that
-    // left it out as too far from every body to meet one.
-    bool hasPreviousPosition_ = false;
-    Vector3 previousPosition_;
-    float previousReach_ = 0;
-    // At rest on its root (the top of its hierarchy) while the root only moves: where it sits
-    // from the root's position and how far it reaches, good while nothing between it and the
-    // root changes (the sum of their revisions, its hierarchy stamp) and its shape stays.
-    bool hasRest_ = false;
-    const Transform* restRoot_ = nullptr;
-    std::uint64_t restChain_ = 0;
-    std::uint64_t restStamp_ = 0;
-    ShapeKey restShape_;
-    Vector3 restOffset_;
-    float restReach_ = 0;
-    Vector3 restLow_, restHigh_;  // the corners of its reach (with the contact offset) from the root
-    // The nearest body above it in the world, kept while the hierarchy and the world's bodies
-    // stay as they were when it was looked up.
-    Rigidbody* body_ = nullptr;
-    std::uint64_t bodyHierarchyStamp_ = ~std::uint64_t{0};
-    std::uint64_t bodySetVersion_ = ~std::uint64_t{0};
+    // The world's own record of the collider, made when it first joins the world.
+    std::unique_ptr<ColliderCache> cache_;
 };
 
 }  // namespace vantrell

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderCache.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -40,23 +41,74 @@ Vector3 OverlapMiddle(const Aabb& a, const Aabb& b) {
 
 }  // namespace
 
+struct PhysicsWorld::BodyState {
+    Rigidbody* body;
+    Vector3 start;            // where the step began, for frozen axes
+    Vector3 contactVelocity;  // velocity as it met the solids, for the reports
+    Vector3 push;             // the contact resolution's move of this step
+    float inverseMass;
+};
+struct PhysicsWorld::Entry {
+    Collider* collider;
+    std::uint64_t serial;
+    int body;  // index into bodies, or -1
+    bool dynamic;
+    bool trigger;
+    int layer;
+    Obb box;  // as it stands now
+    Aabb bounds;  // of box
+    Vector3 travel;  // since the last step
+    float reach;  // the collider's ReachBound()
+};
+enum class PhysicsWorld::EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+struct PhysicsWorld::Contact {
+    std::uint64_t serialA, serialB;  // serialA < serialB
+    Ref<Collider> a, b;
+    bool trigger;
+    Vector3 normalA;  // from b towards a
+    Vector3 velocityA, velocityB;
+    Vector3 point;
+    bool operator<(const Contact& o) const {
+        return serialA < o.serialA || (serialA == o.serialA && serialB < o.serialB);
+    }
+};
+struct PhysicsWorld::Event {
+    EventKind kind;
+    Contact contact;
+};
+// How a root of colliders moved over the step.
+struct PhysicsWorld::RootMotion {
+    const Transform* root = nullptr;
+    bool onlyMoves = false;  // no turn, no scale: a child sits at the root's position plus its offset
+    Vector3 now;             // the root's position
+    Vector3 low, high;       // the corners of its positions at the last step and now
+    // What a collider's reach from the root must stay above or below to keep clear of every
+    // body over the step: the bodies' union less the root's corners.
+    Vector3 clearAbove, clearBelow;
+};
+
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+std::size_t PhysicsWorld::contactCount() const { return contacts_.size(); }
+
 void PhysicsWorld::Add(Collider* collider) {
     if (!collider || colliders_.Contains(collider)) return;
+    if (!collider->cache_) collider->cache_ = std::make_unique<ColliderCache>();
     collider->serial_ = ++nextSerial_;
-    collider->hasPrevious_ = false;
-    collider->hasPreviousPosition_ = false;
-    collider->hasRest_ = false;
+    collider->cache_->hasPrevious = false;
+    collider->cache_->hasPreviousPosition = false;
+    collider->cache_->hasRest = false;
     colliders_.Add(collider);
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
     if (!collider) return;
     collider->serial_ = 0;
-    collider->hasPrevious_ = false;
-    collider->hasPreviousPosition_ = false;
+    if (ColliderCache* cache = collider->cache_.get()) {
+        cache->hasPrevious = false;
+        cache->hasPreviousPosition = false;
+    }
     colliders_.Remove(collider);
 }
 
@@ -89,12 +141,12 @@ void PhysicsWorld::Step() {
     for (const Entry& e : entries_) {
         Vector3 push = e.body >= 0 ? states_[std::size_t(e.body)].push : Vector3{};
         Collider* c = e.collider;
-        c->previousCenter_ = e.box.center + push;
-        c->previousBounds_ = {e.bounds.min + push, e.bounds.max + push};
-        c->hasPrevious_ = true;
-        c->previousPosition_ = c->transform()->position();
-        c->previousReach_ = e.reach;
-        c->hasPreviousPosition_ = true;
+        c->cache_->previousCenter = e.box.center + push;
+        c->cache_->previousBounds = {e.bounds.min + push, e.bounds.max + push};
+        c->cache_->hasPrevious = true;
+        c->cache_->previousPosition = c->transform()->position();
+        c->cache_->previousReach = e.reach;
+        c->cache_->hasPreviousPosition = true;
     }
     for (BodyState& s : states_) s.body->stepIndex_ = -1;
     states_.clear();
@@ -216,27 +268,27 @@ void PhysicsWorld::SolveJoints() {
 int PhysicsWorld::BodyIndexOf(Collider* c) {
     // The nearest body in the world up the hierarchy, looked up again only after its chain of
     // parents or the world's bodies changed: bodies are few, colliders many, and both rarely change.
-    if (c->bodyHierarchyStamp_ != c->transform()->hierarchyStamp() || c->bodySetVersion_ != bodySetVersion_)
+    if (c->cache_->bodyHierarchyStamp != c->transform()->hierarchyStamp() || c->cache_->bodySetVersion != bodySetVersion_)
         LookUpBody(c);
-    if (!c->body_) return -1;
-    if (c->body_->stepIndex_ >= 0) return c->body_->stepIndex_;
+    if (!c->cache_->body) return -1;
+    if (c->cache_->body->stepIndex_ >= 0) return c->cache_->body->stepIndex_;
     // That body sits this step out (its object is off or going): the next one up may not.
     return SteppedBodyIndexOf(c);
 }
 
 void PhysicsWorld::LookUpBody(Collider* c) const {
-    c->body_ = nullptr;
-    for (const Transform* t = c->transform(); t && !c->body_; t = t->parent()) {
+    c->cache_->body = nullptr;
+    for (const Transform* t = c->transform(); t && !c->cache_->body; t = t->parent()) {
         for (const auto& component : t->gameObject()->components()) {
             auto* b = dynamic_cast<Rigidbody*>(component.get());
             if (b && bodies_.Contains(b)) {
-                c->body_ = b;
+                c->cache_->body = b;
                 break;
             }
         }
     }
-    c->bodyHierarchyStamp_ = c->transform()->hierarchyStamp();
-    c->bodySetVersion_ = bodySetVersion_;
+    c->cache_->bodyHierarchyStamp = c->transform()->hierarchyStamp();
+    c->cache_->bodySetVersion = bodySetVersion_;
 }
 
 int PhysicsWorld::SteppedBodyIndexOf(const Collider* c) const {
@@ -272,7 +324,7 @@ void PhysicsWorld::GatherEntries() {
         if (bi < 0) continue;
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
-        bodiedReach_.push_back((c->hasPrevious_ ? Aabb::Union(c->previousBounds_, bounds) : bounds).Expanded(kContactOffset));
+        bodiedReach_.push_back((c->cache_->hasPrevious ? Aabb::Union(c->cache_->previousBounds, bounds) : bounds).Expanded(kContactOffset));
         bodiedUnion_ = bodiedReach_.size() == 1 ? bodiedReach_.back() : Aabb::Union(bodiedUnion_, bodiedReach_.back());
     }
     const bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
@@ -282,6 +334,7 @@ void PhysicsWorld::GatherEntries() {
 
     for (auto [c, bi] : candidates_) {
         const Transform* t = c->transform();
+        ColliderCache& kept = *c->cache_;
         Vector3 at;
         float reach = -1;  // not worked out yet
         if (bi < 0 && cull) {
@@ -296,40 +349,40 @@ void PhysicsWorld::GatherEntries() {
             }
             if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
             const RootMotion& m = *lastMotion;
-            if (m.onlyMoves && c->hasRest_ && c->restRoot_ == root && c->restChain_ == chain &&
-                c->restStamp_ == t->hierarchyStamp() && c->HasShape(c->restShape_)) {
+            if (m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
+                kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape)) {
                 // It sat still on the root, so over the step it swept what the root swept.
-                const Vector3 lo = c->restLow_, hi = c->restHigh_;
+                const Vector3 lo = kept.restLow, hi = kept.restHigh;
                 const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
                                         hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
                 if (clearOfAll || !MeetsABody({m.low + lo, m.high + hi})) {
-                    c->hasPrevious_ = false;
-                    c->previousPosition_ = m.now + c->restOffset_;
-                    c->previousReach_ = c->restReach_;
-                    c->hasPreviousPosition_ = true;
+                    kept.hasPrevious = false;
+                    kept.previousPosition = m.now + kept.restOffset;
+                    kept.previousReach = kept.restReach;
+                    kept.hasPreviousPosition = true;
                     continue;
                 }
             }
             at = t->position();
             reach = c->ReachBound();
             if (m.onlyMoves) {
-                c->hasRest_ = true;
-                c->restRoot_ = root;
-                c->restChain_ = chain;
-                c->restStamp_ = t->hierarchyStamp();
-                c->restShape_ = c->shapeKey();
-                c->restOffset_ = at - m.now;
-                c->restReach_ = reach;
+                kept.hasRest = true;
+                kept.restRoot = root;
+                kept.restChain = chain;
+                kept.restStamp = t->hierarchyStamp();
+                kept.restShape = c->shapeKey();
+                kept.restOffset = at - m.now;
+                kept.restReach = reach;
                 const float r = reach + kContactOffset;
-                c->restLow_ = c->restOffset_ - Vector3{r, r, r};
-                c->restHigh_ = c->restOffset_ + Vector3{r, r, r};
+                kept.restLow = kept.restOffset - Vector3{r, r, r};
+                kept.restHigh = kept.restOffset + Vector3{r, r, r};
             }
             if (!MayMeetABody(*c, at, reach)) {
                 // Out of this step: the next one that takes it sweeps from here.
-                c->hasPrevious_ = false;
-                c->previousPosition_ = at;
-                c->previousReach_ = reach;
-                c->hasPreviousPosition_ = true;
+                kept.hasPrevious = false;
+                kept.previousPosition = at;
+                kept.previousReach = reach;
+                kept.hasPreviousPosition = true;
                 continue;
             }
         }
@@ -339,19 +392,19 @@ void PhysicsWorld::GatherEntries() {
         }
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
-        if (!c->hasPrevious_) {
+        if (!kept.hasPrevious) {
             // Its box was not worked out at the last step. When its transform's position was,
             // it is swept along the transform's move (as every box is swept: turned as it stands
             // now); else it is new to the world and nothing is swept.
-            const Vector3 back = c->hasPreviousPosition_ ? c->previousPosition_ - at : Vector3{};
-            c->previousCenter_ = box.center + back;
-            c->previousBounds_ = {bounds.min + back, bounds.max + back};
-            c->hasPrevious_ = true;
+            const Vector3 back = kept.hasPreviousPosition ? kept.previousPosition - at : Vector3{};
+            kept.previousCenter = box.center + back;
+            kept.previousBounds = {bounds.min + back, bounds.max + back};
+            kept.hasPrevious = true;
         }
         Entry e{c, c->serial_, bi, bi >= 0 && !states_[std::size_t(bi)].body->isKinematic, c->isTrigger,
-                c->gameObject()->layer, box, bounds, box.center - c->previousCenter_, reach};
+                c->gameObject()->layer, box, bounds, box.center - kept.previousCenter, reach};
         entries_.push_back(e);
-        boxes_.push_back({Aabb::Union(c->previousBounds_, bounds).Expanded(kContactOffset), bi >= 0});
+        boxes_.push_back({Aabb::Union(kept.previousBounds, bounds).Expanded(kContactOffset), bi >= 0});
     }
     broadPhase_.FindPairs(boxes_, pairs_);
     solidPairs_.clear();
@@ -365,8 +418,8 @@ void PhysicsWorld::GatherEntries() {
 
 bool PhysicsWorld::MayMeetABody(const Collider& c, Vector3 at, float reach) const {
     // The balls of its reach where it stood and where it stands hold its box over the step.
-    const Vector3 from = c.hasPreviousPosition_ ? c.previousPosition_ : at;
-    const float r = std::max(reach, c.hasPreviousPosition_ ? c.previousReach_ : 0.0f) + kContactOffset;
+    const Vector3 from = c.cache_->hasPreviousPosition ? c.cache_->previousPosition : at;
+    const float r = std::max(reach, c.cache_->hasPreviousPosition ? c.cache_->previousReach : 0.0f) + kContactOffset;
     return MeetsABody({{std::min(at.x, from.x) - r, std::min(at.y, from.y) - r, std::min(at.z, from.z) - r},
                        {std::max(at.x, from.x) + r, std::max(at.y, from.y) + r, std::max(at.z, from.z) + r}});
 }

@@ -76,7 +76,7 @@ public:
     // Fixed steps run since the world was made.
     long stepCount() const { return stepCount_; }
     // Pairs in contact after the last step (triggers and collisions).
-    std::size_t contactCount() const { return contacts_.size(); }
+    std::size_t contactCount() const;
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -97,41 +97,14 @@ public:
     void Remove(Collider* collider);
 
 private:
-    struct BodyState {
-        Rigidbody* body;
-        Vector3 start;            // where the step began, for frozen axes
-        Vector3 contactVelocity;  // velocity as it met the solids, for the reports
-        Vector3 push;             // the contact resolution's move of this step
-        float inverseMass;
-    };
-    struct Entry {
-        Collider* collider;
-        std::uint64_t serial;
-        int body;  // index into bodies, or -1
-        bool dynamic;
-        bool trigger;
-        int layer;
-        Obb box;  // as it stands now
-        Aabb bounds;  // of box
-        Vector3 travel;  // since the last step
-        float reach;  // the collider's ReachBound()
-    };
-    enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
-    struct Contact {
-        std::uint64_t serialA, serialB;  // serialA < serialB
-        Ref<Collider> a, b;
-        bool trigger;
-        Vector3 normalA;  // from b towards a
-        Vector3 velocityA, velocityB;
-        Vector3 point;
-        bool operator<(const Contact& o) const {
-            return serialA < o.serialA || (serialA == o.serialA && serialB < o.serialB);
-        }
-    };
-    struct Event {
-        EventKind kind;
-        Contact contact;
-    };
+    // The records of one step, the contacts kept between steps and how a root moved; laid out
+    // where the world is worked out, so changing them recompiles the physics alone.
+    struct BodyState;
+    struct Entry;
+    enum class EventKind;
+    struct Contact;
+    struct Event;
+    struct RootMotion;
 
     void TieJoints();
     void Integrate(float dt);
@@ -147,16 +120,6 @@ private:
             if (sweep.Overlaps(b)) return true;
         return false;
     }
-    // How a root of colliders moved over the step.
-    struct RootMotion {
-        const Transform* root = nullptr;
-        bool onlyMoves = false;  // no turn, no scale: a child sits at the root's position plus its offset
-        Vector3 now;             // the root's position
-        Vector3 low, high;       // the corners of its positions at the last step and now
-        // What a collider's reach from the root must stay above or below to keep clear of every
-        // body over the step: the bodies' union less the root's corners.
-        Vector3 clearAbove, clearBelow;
-    };
     const RootMotion& MotionOf(const Transform* root);
     void ResolveSolids();
     void FindContacts(std::vector<Contact>& current);

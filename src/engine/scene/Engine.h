@@ -130,18 +130,20 @@ public:
     // Whether a frame is being run (destroys are deferred while it is).
     bool inFrame() const { return inFrame_; }
 
-    // Counts every change of a transform's parent; the transforms under the one that moved take
-    // the new count as their stamp (Transform::hierarchyStamp()).
-    std::uint64_t NoteReparented() { return ++hierarchyVersion_; }
+private:
+    // The bookkeeping of objects, components and transforms is theirs to call.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
 
-    // Component bookkeeping, used by GameObject.
+    // Counts every change of a transform's parent; the transforms under the one that moved take
+    // the new count as their stamp.
+    std::uint64_t NoteReparented() { return ++hierarchyVersion_; }
     void RegisterLive(Component* c);
     // Something may be ready to start: a component was enabled or its object activated.
     void NoteStartable() { startable_ = true; }
     void Awaken(GameObject* root);
 
-private:
-    friend class GameObject;
     struct RunningRoutine {
         Ref<Component> owner;
         Routine::Handle handle;

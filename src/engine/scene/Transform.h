@@ -61,13 +61,6 @@ public:
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const { return World().scale; }
-    // The world axes of rotation() (right, up, forward), unit length.
-    const Vector3 (&axes() const)[3] { return World().axes; }
-    // Bounds on what the map to world does to lengths: no local vector comes out longer than
-    // stretchBound() times its length, and no component of lossyScale() is larger in size than
-    // lossyScaleBound().
-    float stretchBound() const { return World().stretch; }
-    float lossyScaleBound() const { return World().scaleBound; }
 
     // Moves by `delta` in this transform's own axes.
     void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + localRotation_ * delta); }
@@ -86,14 +79,6 @@ public:
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
 
     Transform* parent() const { return parent_; }
-    // Changes whenever this transform or one above it is hung elsewhere, so what is worked out
-    // from the chain of parents (a collider's body) can be kept until it changes.
-    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
-    // Grow with every change of the local values or the parent: the turn's count apart from the
-    // rest, as a transform's own turn moves nothing but what hangs below it. A sum of these up a
-    // chain tells whether anything on it changed.
-    std::uint32_t placeRevision() const { return placeRevision_; }
-    std::uint32_t turnRevision() const { return turnRevision_; }
     // Reparents; with worldPositionStays the world pose is kept, otherwise the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
@@ -111,6 +96,26 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // The physics keeps a collider's box and body from one step to the next by these; nothing
+    // else needs them.
+    friend class BoxCollider;
+    friend class PhysicsWorld;
+
+    // The world axes of rotation() (right, up, forward), unit length.
+    const Vector3 (&axes() const)[3] { return World().axes; }
+    // Bounds on what the map to world does to lengths: no local vector comes out longer than
+    // stretchBound() times its length, and no component of lossyScale() is larger in size than
+    // lossyScaleBound().
+    float stretchBound() const { return World().stretch; }
+    float lossyScaleBound() const { return World().scaleBound; }
+    // Changes whenever this transform or one above it is hung elsewhere, so what is worked out
+    // from the chain of parents (a collider's body) can be kept until it changes.
+    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
+    // Grow with every change of the local values or the parent: the turn's count apart from the
+    // rest, as a transform's own turn moves nothing but what hangs below it. A sum of these up a
+    // chain tells whether anything on it changed.
+    std::uint32_t placeRevision() const { return placeRevision_; }
+    std::uint32_t turnRevision() const { return turnRevision_; }
 
     // Where the transform stands in the world: the composed map of local points to world points
     // (columns of its linear part, then `position`), the rotation with its axes, and the lossy

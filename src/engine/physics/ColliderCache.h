@@ -1,0 +1,43 @@
+#pragma once
+// What the physics world keeps of a collider from one step to the next. It lives behind the
+// collider's opaque handle and is seen only by the world, so tuning how the world skips work
+// recompiles the physics and nothing that merely holds a collider.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Obb.h"
+
+namespace vantrell {
+
+class Rigidbody;
+class Transform;
+
+struct ColliderCache {
+    bool hasPrevious = false;  // where it stood at the last step is known
+    Vector3 previousCenter;
+    Aabb previousBounds;
+    // Where its transform stood at the last step and how far it reached, also in a step that
+    // left it out as too far from every body to meet one.
+    bool hasPreviousPosition = false;
+    Vector3 previousPosition;
+    float previousReach = 0;
+    // At rest on its root (the top of its hierarchy) while the root only moves: where it sits
+    // from the root's position and how far it reaches, good while nothing between it and the
+    // root changes (the sum of their revisions, its hierarchy stamp) and its shape stays.
+    bool hasRest = false;
+    const Transform* restRoot = nullptr;
+    std::uint64_t restChain = 0;
+    std::uint64_t restStamp = 0;
+    Collider::ShapeKey restShape;
+    Vector3 restOffset;
+    float restReach = 0;
+    Vector3 restLow, restHigh;  // the corners of its reach (with the contact offset) from the root
+    // The nearest body above it in the world, kept while the hierarchy and the world's bodies
+    // stay as they were when it was looked up.
+    Rigidbody* body = nullptr;
+    std::uint64_t bodyHierarchyStamp = ~std::uint64_t{0};
+    std::uint64_t bodySetVersion = ~std::uint64_t{0};
+};
+
+}  // namespace vantrell
