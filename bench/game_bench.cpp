@@ -75,7 +75,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     for (auto _ : state) game.Frame();
     state.counters["metres"] = RunPlayer::Distance();
-    state.counters["objects"] = double(game.engine.ObjectCount());
+    state.counters["objects"] = double(game.engine.objectCount());
 }
 // A fixed count of frames, so the long way down is played once per repetition; the table takes
 // the fastest repetition, the one least disturbed by the rest of the machine.

@@ -81,7 +81,7 @@ void MeasureFace(benchmark::State& state, bool hazardsStill) {
     for (auto _ : state) run.Frame();
     state.counters["group"] = double(PlayerController1::Instance()->groupIndex);
     state.counters["segments"] = double(GeneratePath::Instance()->roadList.size());
-    state.counters["objects"] = double(run.e.ObjectCount());
+    state.counters["objects"] = double(run.e.objectCount());
 }
 
 void BM_FaceFrame(benchmark::State& state) { MeasureFace(state, false); }

@@ -664,7 +664,7 @@ TEST_F(GameDataTest, InterstitialCooldownLasts30SecondsFromTheFirstClose) {
         if (t < 30.0) ASSERT_FALSE(g->IsCanPlayInserAds()) << t;
         else ASSERT_TRUE(g->IsCanPlayInserAds()) << t;
     }
-    EXPECT_EQ(engine.RoutineCount(), 0u);
+    EXPECT_EQ(engine.routineCount(), 0u);
 
     // Setting true directly leaves the running cooldown alone.
     g->SetIsCanPlayInserAds(false);
@@ -674,7 +674,7 @@ TEST_F(GameDataTest, InterstitialCooldownLasts30SecondsFromTheFirstClose) {
     g->SetIsCanPlayInserAds(false);  // a second cooldown, 0.5 s behind
     while (engine.time().time() < start + 30.0) engine.Step(0.5f);
     EXPECT_TRUE(g->IsCanPlayInserAds());
-    EXPECT_EQ(engine.RoutineCount(), 1u);
+    EXPECT_EQ(engine.routineCount(), 1u);
 }
 
 TEST_F(GameDataTest, OneLiveInstanceThatSurvivesSceneLoads) {

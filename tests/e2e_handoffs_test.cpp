@@ -408,9 +408,25 @@ TEST_F(RealGame, PickupsHeartsAThornTheMagnetAndDeathThroughTheRealScene) {
     // Wait out the shield (and the thorns harm again), then the last heart the run allows: the
     // path places no more, and it is spent on a thorn. Then a thorn with no heart ends the run.
     ASSERT_TRUE(RunUntil([&] { return !pc->isInDunTool; }, 6));
-    Enter(Pickup("Life"));
+    // The last heart lies in a segment's tool slot, and another one further down the path.
+    std::vector<Transform*> emptySlots;
+    for (auto& item : GeneratePath::Instance()->roadList) {
+        auto* combination = item ? item->gameObject()->GetComponentInChildren<ToolCombineItem>() : nullptr;
+        Transform* slot = combination ? combination->transform()->GetChild(0) : nullptr;
+        if (slot && slot->childCount() == 0) emptySlots.push_back(slot);
+    }
+    ASSERT_GE(emptySlots.size(), 2u);
+    auto heartIn = [&](Transform* slot) {
+        GameObject* h = e.Instantiate(TemplateTagged("Life"), slot);
+        h->SetActive(true);
+        return h;
+    };
+    GameObject* last = heartIn(emptySlots.front());
+    GameObject* further = heartIn(emptySlots.back());
+    Enter(last);
     EXPECT_EQ(pc->totalGetHeartNum, pc->reviveHeartNum);
     EXPECT_TRUE(GeneratePath::Instance()->isArriveMaxHeart) << "the path was not told of the heart limit";
+    EXPECT_FALSE(further->activeSelf()) << "a heart further down the path stayed";
     EXPECT_EQ(hud->heartList.size(), 1u);
     Enter(AThorn());
     EXPECT_TRUE(hud->heartList.empty());

@@ -58,7 +58,7 @@ void Watch(PreferenceStore& store, std::vector<Seen>& seen) {
     });
 }
 
-// ---- Behaviour both stores share ----
+// ---------------------------------------------------------------- behaviour both stores share
 
 struct StoreKind {
     const char* name;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreKind{"File", [](const TempDir& d) { return OpenPreferenceStore(d / "prefs.db"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- The file store ----
+// ---------------------------------------------------------------- the file store
 
 TEST(FileStoreTest, WritesOutliveTheStoreAndFoldersAreCreated) {
     TempDir dir;

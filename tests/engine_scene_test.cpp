@@ -271,10 +271,10 @@ TEST(SceneInstantiate, IntoItsOwnTreeCopiesTheTreeOnce) {
     Engine e;
     GameObject* m = e.CreateObject("Mountain");
     GameObject* sign = e.CreateObject("sign", e.CreateObject("Body", m->transform())->transform());
-    std::size_t before = e.ObjectCount();
+    std::size_t before = e.objectCount();
     GameObject* copy = e.Instantiate(m, sign->transform());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(e.ObjectCount(), before * 2);
+    EXPECT_EQ(e.objectCount(), before * 2);
     EXPECT_EQ(copy->transform()->parent(), sign->transform());
     EXPECT_EQ(sign->transform()->childCount(), 1);
     EXPECT_EQ(copy->transform()->Find("Body/sign")->childCount(), 0);
@@ -417,7 +417,7 @@ TEST(Routines, WaitsEndInTheFirstFrameAtOrPastTheirTime) {
     // 0.5 s at 60 fps is frame 30; a zero wait and a frame wait each end one frame later.
     std::vector<std::pair<std::string, long>> expected{{"begin", 1}, {"half", 30}, {"zero", 31}, {"next", 32}};
     EXPECT_EQ(t->marks, expected);
-    EXPECT_EQ(e.RoutineCount(), 0u);
+    EXPECT_EQ(e.routineCount(), 0u);
 }
 
 TEST(Routines, EndWithTheirOwnerDestroyedOrDeactivated) {
@@ -431,7 +431,7 @@ TEST(Routines, EndWithTheirOwnerDestroyedOrDeactivated) {
     b->gameObject()->SetActive(true);  // reactivating does not revive a routine
     for (int i = 0; i < 40; ++i) e.Step(kDt);
     EXPECT_EQ(b->marks.size(), 1u);
-    EXPECT_EQ(e.RoutineCount(), 0u);
+    EXPECT_EQ(e.routineCount(), 0u);
 }
 
 TEST(Routines, LongFrameResumesOnceAndUntilPolls) {

@@ -147,13 +147,13 @@ TEST(Scenes, EachReloadGivesAFreshWorldUnderTheSameLongLivedObjects) {
     constexpr std::uint64_t kFaceSeed = 7;
     g.e.random().InitState(kFaceSeed);
     g.Reload(1);
-    std::size_t objects = g.e.ObjectCount();
+    std::size_t objects = g.e.objectCount();
     Ref<GameController> firstController = GameController::Instance();
     GameController::Instance()->SetGameState(2);
     BuildMove::Instance()->StartAndStopMove(1);
     for (int i = 0; i < 90; ++i) g.e.Step(kDt);
     ASSERT_GT(BuildMove::Instance()->transform()->position().y, 0);
-    ASSERT_GT(g.e.ObjectCount(), objects);
+    ASSERT_GT(g.e.objectCount(), objects);
 
     for (int reload = 0; reload < 3; ++reload) {
         g.e.random().InitState(kFaceSeed);
@@ -162,7 +162,7 @@ TEST(Scenes, EachReloadGivesAFreshWorldUnderTheSameLongLivedObjects) {
         EXPECT_EQ(GameController::Instance()->GameState(), 0);
         EXPECT_EQ(BuildMove::Instance()->transform()->position().y, 0);
         EXPECT_EQ(BuildMove::Instance()->CurrentSpeed(), 0);
-        EXPECT_EQ(g.e.ObjectCount(), objects);
+        EXPECT_EQ(g.e.objectCount(), objects);
         EXPECT_EQ(GameData::Instance(), data);
         EXPECT_EQ(AudioManager::Instance(), audio);
         EXPECT_EQ(GameBridge::Instance(), bridge);
@@ -172,7 +172,7 @@ TEST(Scenes, EachReloadGivesAFreshWorldUnderTheSameLongLivedObjects) {
     g.e.random().InitState(kFaceSeed);
     g.e.LoadSceneNow(1);
     g.e.Step(kDt);
-    EXPECT_EQ(g.e.ObjectCount(), objects);
+    EXPECT_EQ(g.e.objectCount(), objects);
     EXPECT_EQ(GameData::Instance(), data);
     EXPECT_EQ(AudioManager::Instance(), audio);
 }

@@ -73,7 +73,7 @@ struct Census {
     }
 };
 
-Census Count(const Engine& e) { return {e.ObjectCount(), e.LiveComponentCount(), e.RoutineCount()}; }
+Census Count(const Engine& e) { return {e.objectCount(), e.liveComponentCount(), e.routineCount()}; }
 
 // Samples the world every game second: the most it held in the first half, the most in the
 // last minute, and resident memory after the first minute and at the end.

@@ -64,13 +64,13 @@ public:
     bool isCanPlaySounEffect = false;
     bool isCanShake = false;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     static GameData* Instance() { return instance; }
 
     int CoinAllNum() const { return coinAllNum; }
@@ -105,7 +105,7 @@ public:
     // Going from true to false starts the cooldown that sets it back to true.
     void SetIsCanPlayInserAds(bool value);
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // The ownership list for a catalogue of `num` items: 1 owned, 0 locked, entry 0 always owned.
     // Read from the store on first use only; the list returned is this component's own, so a
     // caller that changes an entry saves it by passing the same list to SetCloth_lock_list.
@@ -140,7 +140,7 @@ public:
     // the scene has (warning line; nothing is written).
     void CheckSelectedSkinIds(int clothCount, int ropeCount);
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitResetInserAds();
 
 private:

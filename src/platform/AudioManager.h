@@ -53,15 +53,15 @@ public:
     bool isCanPlayMusic = false;
     bool isCanPlaySound = false;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     AudioSource* BackMusicAudio() const { return backgroundAudio.get(); }
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void Init();
     void PlayBackgroundMusic();
     // typeIndex 2 the run music, 1 the menu music, anything else keeps the track; it plays when

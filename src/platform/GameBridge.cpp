@@ -45,7 +45,7 @@ bool GameBridge::OnMessage(std::string_view method, std::string_view arg) {
     return true;
 }
 
-// --- calls to the native part
+// ---------------------------------------------------------------- calls to the native part
 
 void GameBridge::OnClickPlayVedio() {
     vedioJudgeNum = 0;
@@ -168,7 +168,7 @@ void GameBridge::OnClickShare() {
     }
 }
 
-// --- answers of the native part
+// ---------------------------------------------------------------- answers of the native part
 
 void GameBridge::VedioComplete(std::string_view vedioInfo) {
     TraceAnswer("VedioComplete", vedioInfo);
@@ -212,7 +212,7 @@ void GameBridge::ReturnLanguage(std::string_view lanStr) {
     else Log::Warning("GameBridge: no GameData for the language report");
 }
 
-// --- helpers
+// ---------------------------------------------------------------- helpers
 
 void GameBridge::FetchActivity() {
     if (!javaChannel) {

@@ -63,7 +63,7 @@ public:
     // The native part's answers by name; false for any other name (the engine logs a warning).
     bool OnMessage(std::string_view method, std::string_view arg) override;
 
-    // --- calls to the native part
+    // ---------------------------------------------------------------- calls to the native part
     void OnClickPlayVedio();
     std::string SureIsCanPlayVedio();
     void OnClickPlayInserAd();
@@ -74,7 +74,7 @@ public:
     void OnClickMissionFailure(std::string_view eventName);
     void OnClickShare();
 
-    // --- answers of the native part
+    // ---------------------------------------------------------------- answers of the native part
     // "0" reward earned, "1" closed, "2" no video ready.
     void VedioComplete(std::string_view vedioInfo);
     // "1" an interstitial was shown and closed; "0" or "2" the step ended otherwise.

@@ -31,12 +31,12 @@ public:
     Vector3 cameraFixPos;
     float player_pos_z = 0;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void FollowTwoCameraControl(bool startCamera);
     void CameraMoveToOrigion();
     void CameraMove_1();

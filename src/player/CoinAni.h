@@ -6,10 +6,10 @@ namespace vantrell {
 
 class CoinAni : public Behaviour<CoinAni> {
 public:
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Start() override;
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitDestroySelf(float seconds);
 };
 

@@ -10,12 +10,12 @@ public:
     // Own: the body of this object.
     Ref<Rigidbody> ri;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Start() override;
     void Update() override;
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitDestroySelf(float seconds);
 };
 

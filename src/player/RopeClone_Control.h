@@ -18,15 +18,15 @@ public:
     Vector3 forceVec{0, 0, 10};
     Ref<RopeRenderer> clone_rope_render;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void OnDestroy() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void HandleDeath();
     void HandleRevive();
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     // Takes the fling back once it has carried the clone out.
     Routine WaitStopFling(float seconds);
 

@@ -22,11 +22,11 @@ public:
     // Seconds before the shake starts.
     float ranTime = 0.5f;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void OnEnable() override;
     void OnDisable() override;
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitShake();
 
 private:

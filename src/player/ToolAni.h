@@ -11,10 +11,10 @@ public:
     // Scene: which idle animation this pickup plays.
     ToolAniType anitype = ToolAniType::ShakeAni;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Start() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // A heart beats: wide and back, over and over.
     void HeartAni();
     // A tool wobbles, over and over.
@@ -22,7 +22,7 @@ public:
     // Leaves the pickup where it is in the world, flies to where `targetTrans` is now and goes.
     void FlyAni(Transform* targetTrans);
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     // Ends the flight at `to` after `seconds` and removes the pickup's look.
     Routine WaitFlyOver(float seconds, Vector3 to);
 };

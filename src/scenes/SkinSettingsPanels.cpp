@@ -99,7 +99,7 @@ constexpr std::string_view kNotSavedText = "购买未能保存";
 
 // ---------------------------------------------------------------- helpers
 
-GameObject* Child(Engine& e, std::string_view name, Transform* parent, Vector2 at) {
+GameObject* Node(Engine& e, std::string_view name, Transform* parent, Vector2 at) {
     GameObject* o = e.CreateObject(std::string(name), parent);
     o->transform()->SetLocalPosition({at.x, at.y, 0});
     return o;
@@ -107,7 +107,7 @@ GameObject* Child(Engine& e, std::string_view name, Transform* parent, Vector2 a
 
 UISprite* Sprite(Engine& e, std::string_view name, Transform* parent, Vector2 at, Vector2 size,
                  std::string_view spriteName, int depth) {
-    auto* s = Child(e, name, parent, at)->AddComponent<UISprite>();
+    auto* s = Node(e, name, parent, at)->AddComponent<UISprite>();
     s->SetDimensions(size.x, size.y);
     s->spriteName = std::string(spriteName);
     s->depth = depth;
@@ -116,7 +116,7 @@ UISprite* Sprite(Engine& e, std::string_view name, Transform* parent, Vector2 at
 
 Label* Text(Engine& e, std::string_view name, Transform* parent, Vector2 at, std::string_view text, int fontSize,
             int depth) {
-    auto* l = Child(e, name, parent, at)->AddComponent<Label>();
+    auto* l = Node(e, name, parent, at)->AddComponent<Label>();
     l->SetDimensions(400, float(fontSize) * 1.4f);
     l->text = std::string(text);
     l->fontSize = fontSize;
@@ -193,7 +193,7 @@ GameObject* CellTemplate(Engine& e, std::string_view name, Transform* grid) {
 }
 
 Grid* CellGrid(Engine& e, std::string_view name, Transform* page) {
-    auto* g = Child(e, name, page, kGridAt)->AddComponent<Grid>();
+    auto* g = Node(e, name, page, kGridAt)->AddComponent<Grid>();
     g->maxPerLine = kCellsPerLine;
     g->cellWidth = kCellPitch.x;
     g->cellHeight = kCellPitch.y;
@@ -275,19 +275,19 @@ GameObject* BuildSkinPanel(Engine& e, Transform* uiRoot) {
     skin->ropeSp = ropeTab;
 
     // The cloth page is the one shown at the first opening.
-    GameObject* clothPage = Child(e, "ClothPage", rootT, {0, 0});
+    GameObject* clothPage = Node(e, "ClothPage", rootT, {0, 0});
     Grid* clothGrid = CellGrid(e, "ClothGrid", clothPage->transform());
     skin->clothObj = clothPage;
     skin->clothGrid = clothGrid;
     skin->clothItemObj = CellTemplate(e, "Cloth0", clothGrid->transform());
-    GameObject* ropePage = Child(e, "RopePage", rootT, {0, 0});
+    GameObject* ropePage = Node(e, "RopePage", rootT, {0, 0});
     Grid* ropeGrid = CellGrid(e, "RopeGrid", ropePage->transform());
     skin->ropeObj = ropePage;
     skin->ropeGrid = ropeGrid;
     skin->ropeItemObj = CellTemplate(e, "Rope0", ropeGrid->transform());
     ropePage->SetActive(false);
 
-    GameObject* pop = Child(e, "Pop", rootT, {0, 0});
+    GameObject* pop = Node(e, "Pop", rootT, {0, 0});
     Transform* popT = pop->transform();
     Blocker(e, "Mask", popT, kDepthPop);
     Sprite(e, "Bg", popT, {0, 0}, kPopBgSize, "BagPanel_popBg", kDepthPop + 1);
@@ -303,7 +303,7 @@ GameObject* BuildSkinPanel(Engine& e, Transform* uiRoot) {
     pop->SetActive(false);
     skin->popObj = pop;
 
-    GameObject* tip = Child(e, "TipPop", rootT, {0, 0});
+    GameObject* tip = Node(e, "TipPop", rootT, {0, 0});
     Transform* tipT = tip->transform();
     Sprite(e, "Bg", tipT, {0, 0}, kTipBgSize, "BagPanel_tipBg", kDepthTip);
     skin->noVedioLb = Text(e, "NoVedioLb", tipT, {0, 0}, kNoVideoText, 34, kDepthTip + 1);

@@ -55,19 +55,19 @@ constexpr float kPopInSeconds = 0.25f;
 struct Builder {
     Engine& e;
 
-    GameObject* Obj(std::string_view name, GameObject* parent, Vector2 at) {
+    GameObject* Node(std::string_view name, GameObject* parent, Vector2 at) {
         GameObject* o = e.CreateObject(std::string(name), parent ? parent->transform() : nullptr);
         o->transform()->SetLocalPosition({at.x, at.y, 0});
         return o;
     }
     Widget* Group(std::string_view name, GameObject* parent, Vector2 at, Vector2 size = {0, 0}) {
-        Widget* w = Obj(name, parent, at)->AddComponent<Widget>();
+        Widget* w = Node(name, parent, at)->AddComponent<Widget>();
         w->SetDimensions(size.x, size.y);
         return w;
     }
     UISprite* Sprite(std::string_view name, GameObject* parent, Vector2 at, Vector2 size, Color color,
                      std::string_view spriteName, int depth = 0) {
-        UISprite* s = Obj(name, parent, at)->AddComponent<UISprite>();
+        UISprite* s = Node(name, parent, at)->AddComponent<UISprite>();
         s->SetDimensions(size.x, size.y);
         s->color = color;
         s->spriteName = std::string(spriteName);
@@ -76,7 +76,7 @@ struct Builder {
     }
     Label* Text(std::string_view name, GameObject* parent, Vector2 at, std::string_view text, int fontSize,
                 Vector2 size = {400, 60}, int depth = 1) {
-        Label* l = Obj(name, parent, at)->AddComponent<Label>();
+        Label* l = Node(name, parent, at)->AddComponent<Label>();
         l->SetDimensions(size.x, size.y);
         l->text = std::string(text);
         l->fontSize = fontSize;
@@ -106,7 +106,7 @@ struct Builder {
     }
     // A closed screen under the root.
     Panel* MakePanel(std::string_view name, GameObject* root, int depth) {
-        GameObject* o = Obj(name, root, {0, 0});
+        GameObject* o = Node(name, root, {0, 0});
         Panel* p = o->AddComponent<Panel>();
         p->depth = depth;
         o->SetActive(false);
@@ -336,7 +336,7 @@ void BuildUiPanels(Engine& engine, GameObject* root, const UiPanelsOptions& opti
     // Last, so it finds every label of the panels.
     root->AddComponent<LabelLanguage>();
 
-    GameObject* loader = b.Obj(kLoaderName, nullptr, {0, 0});
+    GameObject* loader = b.Node(kLoaderName, nullptr, {0, 0});
     loader->AddComponent<LoadSceneManager>()->isTest = options.isTest;
 }
 

@@ -46,7 +46,7 @@ float SpriteWidth(const GameObject* o) {
 }
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void InGamePanel::Awake() { instance = this; }
 
@@ -118,7 +118,7 @@ void InGamePanel::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void InGamePanel::TriggerTool(int toolIndex) {
     if (toolIndex > kMagnetContainer || toolIndex < 0) return;
@@ -290,7 +290,7 @@ void InGamePanel::GenerateOneNewTool() {
     }
 }
 
-// --- private
+// ---------------------------------------------------------------- private
 
 Transform* InGamePanel::Container(int index) const {
     if (index < 0 || index >= int(containerList.size())) return nullptr;
@@ -310,7 +310,7 @@ bool InGamePanel::RunBar(float& left, float full, ProgressBar* bar) {
     return left <= 0;
 }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine InGamePanel::WaitGetStartPos() {
     co_await WaitForSeconds(kStartPosCaptureSeconds);

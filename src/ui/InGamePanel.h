@@ -62,7 +62,7 @@ public:
     Ref<GameObject> director2;
     Ref<GameObject> directorBtn;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Start() override;
     void OnEnable() override;
@@ -70,10 +70,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     static InGamePanel* Instance() { return instance; }
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // 0 one more heart, 1 shield, 2 magnet; anything else leaves the column as it is.
     void TriggerTool(int toolIndex);
     void OnClickUseOneHeart();
@@ -98,7 +98,7 @@ public:
     void OnClickRevive();
     void GenerateOneNewTool();
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitGetStartPos();
     Routine WaitAutoStart();
 

@@ -6,7 +6,7 @@
 
 namespace vantrell {
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void LoadSceneManager::Awake() {
     s_Instance = this;
@@ -21,7 +21,7 @@ void LoadSceneManager::OnDestroy() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void LoadSceneManager::LoadEasyScene(int sceneIndex, std::string_view panelName) {
     StartCoroutine(LoadEasyAsync(sceneIndex, std::string(panelName)));
@@ -33,7 +33,7 @@ void LoadSceneManager::LoadScene(int sceneIndex, std::string_view panelName, Twe
 
 void LoadSceneManager::LoadSceneDirect(int indexScene) { engine().LoadScene(indexScene); }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine LoadSceneManager::LoadEasyAsync(int sceneIndex, std::string panelName) {
     auto op = engine().LoadSceneAsync(sceneIndex);

@@ -21,23 +21,23 @@ public:
     // The load under way; none when idle.
     std::shared_ptr<AsyncOperation> async;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     static LoadSceneManager* Instance() { return s_Instance; }
     float LoadProgress() const { return progress; }
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void LoadEasyScene(int sceneIndex, std::string_view panelName);
     // A load behind the "LoadPanel" cover, which fades out `time` seconds after the panel opens.
     void LoadScene(int sceneIndex, std::string_view panelName, TweenAlpha* alpha, float time);
     // Replaces the current scene at the start of the next frame.
     void LoadSceneDirect(int indexScene);
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine LoadEasyAsync(int sceneIndex, std::string panelName);
     Routine LoadAsync(int sceneIndex, std::string panelName, Ref<TweenAlpha> alpha, float time);
 

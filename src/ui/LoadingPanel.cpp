@@ -9,15 +9,15 @@ constexpr double kSplashSeconds = 3.3;
 constexpr int kMainSceneIndex = 1;
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void LoadingPanel::Start() { StartCoroutine(WaitChangeScene()); }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void LoadingPanel::LoadGameMainScene() { StartCoroutine(WaitChangeScene()); }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine LoadingPanel::WaitChangeScene() {
     co_await WaitForSeconds(kSplashSeconds);

@@ -6,14 +6,14 @@ namespace vantrell {
 
 class LoadingPanel : public Behaviour<LoadingPanel> {
 public:
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Start() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // For a control on the splash: loads the main scene after the same wait.
     void LoadGameMainScene();
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitChangeScene();
 };
 

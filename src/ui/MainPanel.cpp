@@ -36,7 +36,7 @@ void SetShown(const RefBase& target, bool shown) {
 }
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void MainPanel::Start() {
     std::string amount = fmt::format("X{}", giftCoinNum);
@@ -89,7 +89,7 @@ void MainPanel::OnDestroy() {
     if (giftSubscribed_) giftSubscribed_->GiftTimeEvent.Remove(this, &MainPanel::HandleGiftTimeEvent);
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void MainPanel::OnClickGameStartBtn() {
     if (AudioManager* audio = AudioManager::Instance()) audio->ChangeBGM(2, 1);
@@ -184,7 +184,7 @@ std::string MainPanel::FormatTimeShow(int num) {
     return num >= 600 ? fmt::format("{}:{:02}", m, s) : fmt::format("{:02}:{:02}", m, s);
 }
 
-// --- private
+// ---------------------------------------------------------------- private
 
 void MainPanel::ShowTip(bool success) {
     if (tipPop) tipPop->SetActive(true);
@@ -197,7 +197,7 @@ void MainPanel::HidePopUps() {
     if (tipPop) tipPop->SetActive(false);
 }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine MainPanel::WaitHideTipPop() {
     co_await WaitForSeconds(kTipSeconds);

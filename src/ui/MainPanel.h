@@ -35,13 +35,13 @@ public:
     Ref<Label> vedioSuccessLb;
     Ref<Label> noVedioLb;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void OnClickGameStartBtn();
     void OnClickSkinPanelBtn();
     void OnClickSetPanelBtn();
@@ -55,7 +55,7 @@ public:
     // Seconds as "mm:ss": 600 → "10:00", 61 → "01:01".
     static std::string FormatTimeShow(int num);
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitHideTipPop();
 
 private:

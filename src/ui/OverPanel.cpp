@@ -40,7 +40,7 @@ void Leave(Engine& engine, std::string_view panelName) {
 }
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void OverPanel::OnEnable() {
     if (AudioManager* audio = AudioManager::Instance()) {
@@ -79,7 +79,7 @@ void OverPanel::OnDestroy() {
     if (bridgeSubscribed_) bridgeSubscribed_->CallBackEvent.Remove(this, &OverPanel::HandleCallBackEvent);
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void OverPanel::OnClickRestartBtn() {
     ClickSound();

@@ -32,12 +32,12 @@ public:
     // Scene value: the store page the share text points to.
     std::string storePageUrl = "https://www.example.com/vantrell";
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void OnClickRestartBtn();
     void OnClickHomeBtn();
     void OnClickShareBtn();

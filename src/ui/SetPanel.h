@@ -30,11 +30,11 @@ public:
     float currentMusicValue = 1;
     Ref<TweenScale> bgTweenScale;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Start() override;
     void OnEnable() override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void OnClickSoundBtn();
     void OnClickMusicBtn();
     void OnClickCloseBtn();

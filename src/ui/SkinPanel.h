@@ -58,20 +58,20 @@ public:
     // Tip text for a purchase the store refused to keep.
     Ref<Label> notSavedLb;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     int CurrentSelectClothId() const { return currentSelectClothId; }
     // Also stores the id in GameData (written at once).
     void SetCurrentSelectClothId(int value);
     int CurrentSelectRopeId() const { return currentSelectRopeId; }
     void SetCurrentSelectRopeId(int value);
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // The click listener of every cell: equip or buy its skin.
     void HandleClickEvent(GameObject* obj);
     void OnClickClothBtn();
@@ -83,7 +83,7 @@ public:
     void HandGameDataChangeEvent(GameDataType type);
     void UpdateBtnColor(bool isCloth);
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitHideTipPop();
 
 private:

@@ -17,7 +17,7 @@ constexpr std::string_view kReturnButtonName = "BtnReturn";
 constexpr double kTweenHideSeconds = 0.3;
 }  // namespace
 
-// --- hooks
+// ---------------------------------------------------------------- hooks
 
 void UIManager::Awake() {
     s_Instance = this;
@@ -33,7 +33,7 @@ void UIManager::OnDestroy() {
     if (s_Instance == this) s_Instance = nullptr;
 }
 
-// --- properties
+// ---------------------------------------------------------------- properties
 
 UIManager* UIManager::Instance(Engine& engine) {
     if (s_Instance) return s_Instance;
@@ -45,7 +45,7 @@ UIManager* UIManager::Instance(Engine& engine) {
     return s_Instance;
 }
 
-// --- operations
+// ---------------------------------------------------------------- operations
 
 void UIManager::ShowHidePanel(std::string_view panelName, int showOrHide, int tweenState) {
     GameObject* panel = nullptr;
@@ -120,7 +120,7 @@ bool UIManager::IsPanel(const GameObject* object) const {
     return false;
 }
 
-// --- timed routines
+// ---------------------------------------------------------------- timed routines
 
 Routine UIManager::WaitTimeHide(Ref<GameObject> panel, bool isBtn) {
     co_await WaitForSeconds(kTweenHideSeconds);

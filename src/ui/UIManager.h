@@ -19,18 +19,18 @@ public:
     // Panel name → panel object.
     std::map<std::string, Ref<GameObject>, std::less<>> mPanleDic;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     static UIManager* Instance() { return s_Instance; }
     // The same, and when none is registered (the one that was has gone while another still
     // lives) the scene is searched for a panel manager, which is registered and returned.
     static UIManager* Instance(Engine& engine);
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // showOrHide 1 opens, anything else closes; tweenState 1 plays the panel's position
     // tweener, 2 its scale tweener, anything else switches it at once.
     void ShowHidePanel(std::string_view panelName, int showOrHide, int tweenState);
@@ -38,7 +38,7 @@ public:
     // The first "BtnReturn" below the panel, shown or hidden; none when there is none.
     GameObject* HandleBtn(Transform* panelTrans, bool isBtn);
 
-    // --- timed routines
+    // ---------------------------------------------------------------- timed routines
     Routine WaitTimeHide(Ref<GameObject> panel, bool isBtn);
 
 private:

@@ -10,10 +10,10 @@ namespace vantrell {
 
 class CheckBgPos : public Behaviour<CheckBgPos> {
 public:
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void OnTriggerEnter(Collider* other) override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // What a piece of that name does when it enters.
     static void SkyPieceEntered(std::string_view name);
 };

@@ -8,10 +8,10 @@ namespace vantrell {
 
 class CheckDestroyBg : public Behaviour<CheckDestroyBg> {
 public:
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void OnTriggerEnter(Collider* other) override;
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     // What happens to a piece that has entered.
     void PieceEntered(GameObject* piece);
 };

@@ -52,16 +52,16 @@ public:
     bool isCanSkyMove = true;
     bool isCanSunMove = true;
 
-    // --- hooks
+    // ---------------------------------------------------------------- hooks
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-    // --- properties
+    // ---------------------------------------------------------------- properties
     static GenerateBg* Instance() { return instance; }
 
-    // --- operations
+    // ---------------------------------------------------------------- operations
     void SetMoveSpeed(float speedTem);
     void SetMoveState(bool isCanMoveTem);
     // Called with the number of each group laid: a new stage switches on its pieces.

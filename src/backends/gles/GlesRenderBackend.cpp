@@ -684,7 +684,8 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    // --- the canvas: widgets over the world, in root space (canvas pixels from the centre, y up)
+    // ---------------------------------------------------------------- the canvas
+    // Widgets over the world, in root space (canvas pixels from the centre, y up).
 
     // Quads of one picture are gathered and drawn together; a new picture draws what is gathered.
     GLuint canvasTexture = 0;

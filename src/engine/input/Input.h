@@ -12,8 +12,9 @@ class Input {
 public:
     explicit Input(Engine& engine) : engine_(engine) {}
 
-    // --- feeders (any time between frames). Positions are pixels of the 720 x 1280 reference
-    // canvas, origin top left.
+    // ---------------------------------------------------------------- feeders
+    // Any time between frames. Positions are pixels of the 720 x 1280 reference canvas, origin
+    // top left.
     void FeedPress(Vector2 position);
     void FeedMove(Vector2 position);
     void FeedRelease();
@@ -23,7 +24,8 @@ public:
     // Latches the fed events for this frame.
     void Sample();
 
-    // --- readers (stable during the frame)
+    // ---------------------------------------------------------------- readers
+    // Stable during the frame.
     bool GetMouseButtonDown(int button) const { return button == 0 && wentDown_; }
     bool GetMouseButton(int button) const { return button == 0 && held_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && wentUp_; }

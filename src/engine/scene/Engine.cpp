@@ -445,7 +445,7 @@ GameObject* Engine::FindIncludingInactive(std::string_view name) const {
     return nullptr;
 }
 
-std::size_t Engine::LiveComponentCount() const {
+std::size_t Engine::liveComponentCount() const {
     return std::size_t(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
 }
 

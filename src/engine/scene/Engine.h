@@ -57,7 +57,7 @@ public:
     // Runs one frame of `dt` seconds.
     void Step(float dt);
 
-    // --- objects
+    // ---------------------------------------------------------------- objects
     // A new object in the running world (or in the scene being built). Parent optional.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // A template: never live, never updated; clone it with Instantiate.
@@ -76,8 +76,8 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     // First live object active in the hierarchy that `match` accepts, in creation order.
     GameObject* FindObject(const std::function<bool(const GameObject&)>& match) const;
-    std::size_t ObjectCount() const { return objects_.size(); }
-    std::size_t LiveComponentCount() const;
+    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t liveComponentCount() const;
 
     // Delivers a named method with one text argument to a named scene object at once.
     // An unknown object or method gives a warning line and nothing else.
@@ -85,7 +85,7 @@ public:
     // The same, queued from any thread and delivered at the start of the next frame in order.
     void PostMessage(std::string objectName, std::string method, std::string arg);
 
-    // --- scenes
+    // ---------------------------------------------------------------- scenes
     void RegisterScene(int index, SceneBuilder builder);
     // Loads at the start of the next frame.
     void LoadScene(int index);
@@ -96,13 +96,13 @@ public:
     // Fires with (index, "load-start" / "loaded").
     Event<int, std::string_view> sceneEvent;
 
-    // --- routines
+    // ---------------------------------------------------------------- routines
     void StartRoutine(Component* owner, Routine routine);
     // Ends the routines of a component (its object was deactivated).
     void StopRoutinesOf(Component* owner);
-    std::size_t RoutineCount() const { return routines_.size(); }
+    std::size_t routineCount() const { return routines_.size(); }
 
-    // --- services
+    // ---------------------------------------------------------------- services
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }

@@ -19,7 +19,8 @@ public:
     TweenCore& operator=(const TweenCore&) = delete;
     virtual ~TweenCore() = default;
 
-    // --- settings (through the handle, before the tween starts)
+    // ---------------------------------------------------------------- settings
+    // Through the handle, before the tween starts.
     float duration = 0;
     float delay = 0;
     Ease ease = Ease::OutQuad;
@@ -29,7 +30,7 @@ public:
     std::function<void()> onComplete;
     std::function<void()> onStepComplete;  // after every loop, the last one included
 
-    // --- state
+    // ---------------------------------------------------------------- state
     bool killed = false;
     bool paused = false;
     bool nested = false;   // played by a sequence rather than by the manager

@@ -28,7 +28,8 @@ public:
     // Plays every tween on by `dt` seconds. Tweens made during this call start with the next one.
     void Advance(float dt);
 
-    // --- transforms (the transform is the target)
+    // ---------------------------------------------------------------- transforms
+    // The transform is the target.
     // World position to `to`.
     Tween Move(Transform* transform, Vector3 to, float duration);
     // Local position to `to`.
@@ -43,11 +44,12 @@ public:
     Tween ShakeRotation(Transform* transform, float duration, Vector3 strength, int vibrato = 10,
                         float randomness = 90, bool fadeOut = true);
 
-    // --- widgets
+    // ---------------------------------------------------------------- widgets
     // The widget's own alpha to `to`.
     Tween Fade(Widget* widget, float to, float duration);
 
-    // --- any value, read and written through the given calls; `target` (may be none) ends the
+    // ---------------------------------------------------------------- any value
+    // Read and written through the given calls; `target` (may be none) ends the
     // tween when destroyed and is what Kill(target) finds it by. The calls run only while it lives.
     Tween To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
              float duration);

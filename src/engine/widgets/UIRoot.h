@@ -32,7 +32,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // --- fitting the canvas to the screen (headless: the reference size)
+    // ---------------------------------------------------------------- fitting the canvas to the screen
+    // Headless: the reference size.
     void SetScreenSize(float width, float height);
     Vector2 screenSize() const { return screen_; }
     // Screen pixels per canvas pixel.
@@ -48,7 +49,7 @@ public:
     }
     static Vector2 RootToPixel(Vector2 p) { return {p.x + kReferenceWidth * 0.5f, kReferenceHeight * 0.5f - p.y}; }
 
-    // --- widgets
+    // ---------------------------------------------------------------- widgets
     // Shown widgets from the bottom to the top: by panel depth, then widget depth, then tree
     // order (a later widget lies above an earlier one, a child above its parent).
     std::vector<Widget*> DrawList() const;

@@ -9,7 +9,8 @@ namespace vantrell {
 
 namespace {
 
-// --- text: the game speaks UTF-8, Java UTF-16. JNI's own "UTF" is modified UTF-8, which differs
+// ---------------------------------------------------------------- text
+// The game speaks UTF-8, Java UTF-16. JNI's own "UTF" is modified UTF-8, which differs
 // for NUL and for characters beyond the BMP, so the conversion is done here. Malformed input
 // becomes U+FFFD rather than failing the call.
 
