@@ -609,16 +609,12 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     // The world mover, then the finger's input, then the kick's animation, in the frame's order.
     if (s.moving) {
         if (s.adding) {
-            s.speed += r.ramp * r.dt;
-            if (s.speed >= r.cruise) {
-                s.speed = r.cruise;
-                s.adding = false;
-            }
+            s.speed = BuildMove::RampUp(s.speed, r.ramp, r.dt, r.cruise);
+            if (s.speed >= r.cruise) s.adding = false;
         }
         if (s.braking) {
-            s.speed -= 2 * r.ramp * r.dt;
+            s.speed = BuildMove::RampDown(s.speed, BuildMove::kBrakeFactor * r.ramp, r.dt);
             if (s.speed <= 0) {
-                s.speed = 0;
                 s.moving = false;
                 s.braking = false;
             }

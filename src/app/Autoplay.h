@@ -17,12 +17,14 @@
 // shared generator sees the same draws with or without it.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/FrameDriver.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -249,17 +251,17 @@ private:
     bool loadAsked_ = false;
     // The screens' buttons it presses, found once they exist.
     struct Button {
-        const char* panel;
-        const char* name;
+        std::string_view panel;
+        std::string_view name;
         Ref<GameObject> panelObj;
         Ref<GameObject> button;
         double nextLook = 0;
         bool Visible(Engine& engine, double now);
         bool PanelOpen() const;
     };
-    Button startButton_{"MainPanel", "GameStartBtn", {}, {}, 0};
-    Button guideButton_{"InGamePanel", "DirectorBtn", {}, {}, 0};
-    Button restartButton_{"OverPanel", "RestartBtn", {}, {}, 0};
+    Button startButton_{panels::kMainPanel, "GameStartBtn", {}, {}, 0};
+    Button guideButton_{panels::kInGamePanel, "DirectorBtn", {}, {}, 0};
+    Button restartButton_{panels::kOverPanel, "RestartBtn", {}, {}, 0};
     bool overPanelOpen_ = false;
     double overPanelAt_ = -1;
 };

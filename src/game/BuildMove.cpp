@@ -137,29 +137,16 @@ void BuildMove::HeartReviveMagmaMove() {
 }
 
 void BuildMove::AddSpeedDampFun() {
-    float dt = engine().time().deltaTime();
-    float cap;
-    if (isAccelerating) {
-        SetCurrentSpeed(currentSpeed + speedOffset_add_accele * dt);
-        cap = moveSpeedMax;
-    } else {
-        SetCurrentSpeed(currentSpeed + speedOffset_add_common * dt);
-        cap = moveSpeed;
-    }
-    if (currentSpeed >= cap) {
-        SetCurrentSpeed(cap);
-        isNeedAddSpeed = false;
-    }
+    const float rate = isAccelerating ? speedOffset_add_accele : speedOffset_add_common;
+    const float cap = isAccelerating ? moveSpeedMax : moveSpeed;
+    SetCurrentSpeed(RampUp(currentSpeed, rate, engine().time().deltaTime(), cap));
+    if (currentSpeed >= cap) isNeedAddSpeed = false;
 }
 
 void BuildMove::MinusSpeedDampFun() {
-    float dt = engine().time().deltaTime();
-    // A normal brake is twice as strong as the normal ramp up; a boost brakes as hard as it climbs.
-    float next = isAccelerating ? currentSpeed - speedOffset_add_accele * dt
-                                : currentSpeed + speedOffset_add_common * -2 * dt;
-    SetCurrentSpeed(next);
+    const float rate = isAccelerating ? speedOffset_add_accele : speedOffset_add_common * kBrakeFactor;
+    SetCurrentSpeed(RampDown(currentSpeed, rate, engine().time().deltaTime()));
     if (currentSpeed <= 0) {
-        SetCurrentSpeed(0);
         SetIsNeedMove(false);
         isNeedMinusSpeed = false;
         if (isAccelerating) {

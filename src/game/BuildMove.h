@@ -27,6 +27,20 @@ public:
     static constexpr int kMovePortalEnd = 6;
     static constexpr int kMoveMagmaEscape = 7;
 
+    // The speed model's rules for one frame of `dt` seconds, as the world applies them and as
+    // anything that foresees the world must: a ramp up at `rate` held at `cap`, and a brake at
+    // `rate` down to a standstill. A normal brake is kBrakeFactor times as strong as the normal
+    // ramp up; a boost brakes as hard as it climbs.
+    static constexpr float kBrakeFactor = 2;
+    static float RampUp(float speed, float rate, float dt, float cap) {
+        const float next = speed + rate * dt;
+        return next >= cap ? cap : next;
+    }
+    static float RampDown(float speed, float rate, float dt) {
+        const float next = speed - rate * dt;
+        return next <= 0 ? 0 : next;
+    }
+
     Ref<GenerateBg> generateBgInstance;
     float moveSpeed = 5;
     float portal_doorSpeed = 50;

@@ -16,6 +16,7 @@
 #include "ui/InGamePanel.h"
 #include "ui/UIManager.h"
 #include "world/GeneratePath.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -112,7 +113,7 @@ void PlayerController1::PlayerCommonDeath(Transform* other, bool isMagma) {
     } else {
         isMagmaRevive = true;
     }
-    ShowPanel(engine(), "InGamePanel", false);
+    ShowPanel(engine(), panels::kInGamePanel, false);
     StartCoroutine(WaitShowOverPanel());
     PlaySound(SoundEffects::Death);
     if (GameBridge* bridge = GameBridge::Instance())
@@ -170,7 +171,7 @@ Routine PlayerController1::WaitShowOverPanel() {
     co_await WaitForSeconds(kDeathAniDelay);
     PlayDeathAni();
     co_await WaitForSeconds(kOverPanelDelay);
-    ShowPanel(engine(), "OverPanel", true);
+    ShowPanel(engine(), panels::kOverPanel, true);
 }
 
 Routine PlayerController1::WaitMagmaRevive() {

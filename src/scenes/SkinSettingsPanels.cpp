@@ -21,6 +21,7 @@
 #include "ui/SetPanel.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -205,7 +206,7 @@ Grid* CellGrid(Engine& e, std::string_view name, Transform* page) {
 // ---------------------------------------------------------------- settings
 
 GameObject* BuildSetPanel(Engine& e, Transform* uiRoot) {
-    GameObject* root = MakePanel(e, "SetPanel", uiRoot)->gameObject();
+    GameObject* root = MakePanel(e, panels::kSetPanel, uiRoot)->gameObject();
     auto* set = root->AddComponent<SetPanel>();
     Transform* rootT = root->transform();
 
@@ -246,7 +247,7 @@ GameObject* BuildSetPanel(Engine& e, Transform* uiRoot) {
 // ---------------------------------------------------------------- skins
 
 GameObject* BuildSkinPanel(Engine& e, Transform* uiRoot) {
-    GameObject* root = MakePanel(e, "SkinPanel", uiRoot)->gameObject();
+    GameObject* root = MakePanel(e, panels::kSkinPanel, uiRoot)->gameObject();
     // The panel manager plays this when the main menu opens the panel with its scale tween.
     auto* open = root->AddComponent<TweenScale>();
     open->from = {kSkinOpenScale, kSkinOpenScale, 1};

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/PanelNames.h"
+
 namespace vantrell {
 
 class Engine;
@@ -13,13 +15,13 @@ class GameObject;
 namespace uipanels {
 inline constexpr std::string_view kRootName = "UI Root";
 inline constexpr std::string_view kLoaderName = "LoadSceneManager";
-inline constexpr std::string_view kLoadingPanel = "LoadingPanel";
-inline constexpr std::string_view kMainPanel = "MainPanel";
-inline constexpr std::string_view kInGamePanel = "InGamePanel";
-inline constexpr std::string_view kOverPanel = "OverPanel";
-inline constexpr std::string_view kSetPanel = "SetPanel";
-inline constexpr std::string_view kSkinPanel = "SkinPanel";
-inline constexpr std::string_view kLoadPanel = "LoadPanel";
+using panels::kLoadingPanel;
+using panels::kMainPanel;
+using panels::kInGamePanel;
+using panels::kOverPanel;
+using panels::kSetPanel;
+using panels::kSkinPanel;
+using panels::kLoadPanel;
 inline constexpr std::string_view kDefaultStorePageUrl = "https://www.example.com/vantrell";
 }  // namespace uipanels
 

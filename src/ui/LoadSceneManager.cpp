@@ -3,6 +3,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/widgets/TweenAlpha.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -51,7 +52,7 @@ Routine LoadSceneManager::LoadAsync(int sceneIndex, std::string panelName, Ref<T
     co_await WaitForSeconds(time * 0.1);
     if (alpha) alpha->PlayReverse();
     co_await WaitForSeconds(time);
-    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("LoadPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel(panels::kLoadPanel, 0, 3);
     async = nullptr;
     // Nothing here holds on to what the old scene used: the engine frees a scene's objects and
     // their resources as it replaces them, so there is nothing left to unload or collect.

@@ -1,6 +1,7 @@
 #include "ui/LoadingPanel.h"
 
 #include "ui/LoadSceneManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -21,7 +22,7 @@ void LoadingPanel::LoadGameMainScene() { StartCoroutine(WaitChangeScene()); }
 
 Routine LoadingPanel::WaitChangeScene() {
     co_await WaitForSeconds(kSplashSeconds);
-    if (LoadSceneManager* loader = LoadSceneManager::Instance()) loader->LoadEasyScene(kMainSceneIndex, "MainPanel");
+    if (LoadSceneManager* loader = LoadSceneManager::Instance()) loader->LoadEasyScene(kMainSceneIndex, panels::kMainPanel);
 }
 
 }  // namespace vantrell

@@ -11,6 +11,7 @@
 #include "platform/AudioManager.h"
 #include "platform/GameBridge.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -42,7 +43,7 @@ void MainPanel::Start() {
     std::string amount = fmt::format("X{}", giftCoinNum);
     if (giftLabel) giftLabel->text = amount;
     if (vedioSuccessCoinLabel) vedioSuccessCoinLabel->text = amount;
-    ShowPanel(engine(), "LoadingPanel", 0, 3);
+    ShowPanel(engine(), panels::kLoadingPanel, 0, 3);
     GameData* data = GameData::Instance();
     if (!data) return;
     data->GameDataChangeEvent.Add(this, &MainPanel::HandGameDataChangeEvent);
@@ -95,19 +96,19 @@ void MainPanel::OnClickGameStartBtn() {
     if (AudioManager* audio = AudioManager::Instance()) audio->ChangeBGM(2, 1);
     SendEvent(StringManager::A_StartGame);
     if (GameData* data = GameData::Instance()) data->SetPlayGameNum(data->PlayGameNum() + 1);
-    ShowPanel(engine(), "InGamePanel", 1, 3);
-    ShowPanel(engine(), "MainPanel", 0, 3);
+    ShowPanel(engine(), panels::kInGamePanel, 1, 3);
+    ShowPanel(engine(), panels::kMainPanel, 0, 3);
     if (GameController* gc = GameController::Instance()) gc->ChangeCiniCamera1();
 }
 
 void MainPanel::OnClickSkinPanelBtn() {
     ClickSound();
-    ShowPanel(engine(), "SkinPanel", 1, 2);
+    ShowPanel(engine(), panels::kSkinPanel, 1, 2);
 }
 
 void MainPanel::OnClickSetPanelBtn() {
     ClickSound();
-    ShowPanel(engine(), "SetPanel", 1, 3);
+    ShowPanel(engine(), panels::kSetPanel, 1, 3);
 }
 
 void MainPanel::OnClickGiftBtn() {

@@ -16,6 +16,7 @@
 #include "ui/InGamePanel.h"
 #include "ui/LoadSceneManager.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -36,7 +37,7 @@ void ShowButton(TweenScale* tween) {
 // Leaves for the main scene: the requested panel opens once the reload is in.
 void Leave(Engine& engine, std::string_view panelName) {
     if (LoadSceneManager* loader = LoadSceneManager::Instance()) loader->LoadEasyScene(kMainSceneIndex, panelName);
-    if (UIManager* ui = UIManager::Instance(engine)) ui->ShowHidePanel("OverPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine)) ui->ShowHidePanel(panels::kOverPanel, 0, 3);
 }
 }  // namespace
 
@@ -119,13 +120,13 @@ void OverPanel::HandleCallBackEvent(CallBackType type, std::string_view /*info*/
             if (GameData* data = GameData::Instance()) data->SetPlayGameNum(data->PlayGameNum() + 1);
             if (GameBridge* bridge = GameBridge::Instance()) bridge->OnClickTriggerEvent(StringManager::A_StartGame, "");
             if (InGamePanel* hud = InGamePanel::Instance()) hud->ResetDeathState(false, true);
-            Leave(engine(), "InGamePanel");
+            Leave(engine(), panels::kInGamePanel);
             Log::Info("重新开始");
             break;
         }
         case CallBackType::InserCallBack_Home: {
             if (InGamePanel* hud = InGamePanel::Instance()) hud->ResetDeathState(false, false);
-            Leave(engine(), "MainPanel");
+            Leave(engine(), panels::kMainPanel);
             Log::Info("返回主界面");
             break;
         }

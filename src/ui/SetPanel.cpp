@@ -11,6 +11,7 @@
 #include "platform/AudioManager.h"
 #include "platform/BridgePlatform.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -117,7 +118,7 @@ void SetPanel::OnClickMusicBtn() {
 }
 
 void SetPanel::OnClickCloseBtn() {
-    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("SetPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel(panels::kSetPanel, 0, 3);
 }
 
 void SetPanel::ChangeVolum(int type) {

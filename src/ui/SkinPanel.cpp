@@ -19,6 +19,7 @@
 #include "platform/GameBridge.h"
 #include "ui/SkinItem.h"
 #include "ui/UIManager.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -186,7 +187,7 @@ void SkinPanel::OnClickRopeBtn() {
 }
 
 void SkinPanel::OnClickClose() {
-    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel("SkinPanel", 0, 3);
+    if (UIManager* ui = UIManager::Instance(engine())) ui->ShowHidePanel(panels::kSkinPanel, 0, 3);
 }
 
 void SkinPanel::OnClickPopVedioGetCoinBtn() {

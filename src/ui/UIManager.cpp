@@ -7,6 +7,7 @@
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/TweenPosition.h"
 #include "engine/widgets/TweenScale.h"
+#include "ui/PanelNames.h"
 
 namespace vantrell {
 
@@ -26,7 +27,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     MakeDictionary();
-    ShowHidePanel(isTest ? "MainPanel" : "LoadingPanel", 1, 3);
+    ShowHidePanel(isTest ? panels::kMainPanel : panels::kLoadingPanel, 1, 3);
 }
 
 void UIManager::OnDestroy() {
