@@ -14,7 +14,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     auto cl = CommandLine::Parse(std::vector<std::string>{
         "--headless", "--script", "s.txt", "--autoplay", "--seed", "18446744073709551615", "--duration=12.5",
         "--trace", "t.jsonl", "--trace-flush", "--data-dir", "/tmp/d", "--fixed-dt", "0.02", "--native",
-        "script", "--lang", "zh", "--dev", "--screenshot", "a.png", "--at", "0", "--size", "360x640"});
+        "script", "--lang", "zh", "--dev", "--theme", "3", "--screenshot", "a.png", "--at", "0", "--size", "360x640"});
     ASSERT_TRUE(cl.ok()) << cl.error();
     const AppOptions& o = cl.options();
     EXPECT_TRUE(o.headless && o.autoplay && o.traceFlush && o.dev);
@@ -26,6 +26,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.fixedDt, 0.02);
     EXPECT_EQ(o.native, NativeMode::Script);
     EXPECT_EQ(o.sceneOptions().language, "zh");
+    EXPECT_EQ(o.sceneOptions().firstTheme, 3);
     EXPECT_EQ(o.screenshotAt, 0.0);
     EXPECT_EQ(o.width, 360);
     EXPECT_EQ(o.height, 640);
@@ -61,6 +62,7 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrong) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--native", "phone"}, "--native: \"phone\" is neither script nor sim"},
         {{"--lang", "z h"}, "--lang: \"z h\" is not a language code"},
+        {{"--theme", "6"}, "--theme: \"6\" is not a whole number from 1 to 5"},
         {{"--size", "720"}, "--size: \"720\" is not WIDTHxHEIGHT in pixels, e.g. 720x1280"},
         {{"--size", "0x10"}, "--size: \"0x10\" is not WIDTHxHEIGHT in pixels, e.g. 720x1280"},
         {{"--trace-flush"}, "--trace-flush needs --trace FILE"},

@@ -269,7 +269,9 @@ TEST_F(RealGame, PassingTheMarkersLaysAndDropsGroupsAndTellsTheLandscape) {
     EXPECT_EQ(pc->groupIndex, 2);
     EXPECT_EQ(int(path->roadList.size()), 3 * perGroup);
     EXPECT_EQ(bg->currentStageIndex, path->currentAllGroupIndex - 1) << "the landscape was not told of group 3";
-    if (shownBefore < int(bg->bigBgList.size())) EXPECT_EQ(shownBackgrounds(), shownBefore + 1);
+    if (shownBefore < int(bg->bigBgList.size())) {
+        EXPECT_EQ(shownBackgrounds(), shownBefore + 1);
+    }
     // Each marker counts once: its trigger is off.
     EXPECT_FALSE(signOf(segments[0])->GetComponent<BoxCollider>()->enabled());
 
@@ -508,7 +510,9 @@ TEST_F(RealGame, ALiftDuringAKickBrakes) {
     e.input().FeedPress({360, 900});
     ASSERT_TRUE(RunUntil([&] { return mover->IsNeedMove() && mover->CurrentSpeed() > 0; }, 3));
     RoadItem* segment = GeneratePath::Instance()->roadList.front().get();
-    if (!pc->isCanCollsionBuilding) ASSERT_TRUE(RunUntil([&] { return pc->isCanCollsionBuilding; }, 3));
+    if (!pc->isCanCollsionBuilding) {
+        ASSERT_TRUE(RunUntil([&] { return pc->isCanCollsionBuilding; }, 3));
+    }
     TouchWall(segment);
     ASSERT_FALSE(pc->IsCanMove()) << "the touch started no kick";
     EXPECT_FALSE(mover->IsNeedMove());

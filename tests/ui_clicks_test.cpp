@@ -107,8 +107,9 @@ TEST_F(ClickSounds, TheMenusClickWhereTheyShouldAndStaySilentElsewhere) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        if (std::string(s.what) == "gift when ready")
+        if (std::string(s.what) == "gift when ready") {
             ASSERT_TRUE(RunUntil([&] { return Widget("MainPanel/TanHao")->activeInHierarchy(); }, 3));
+        }
         EXPECT_EQ(ClickedBy(s.press), s.clicks);
     }
 

@@ -183,10 +183,13 @@ void CharacterPose::Apply(const Pose& pose) {
     const Quaternion leanQ = Quaternion::AngleAxis(-pose.lean, Vector3::Right());
     const Vector3 up = spin * (leanQ * Vector3::Up());
 
+    // The whole pose turns about the vertical line of the grip.
+    const Quaternion turnY = Quaternion::AngleAxis(yaw, Vector3::Up());
+    const Vector3 axis{grip.x, 0, grip.z};
     auto place = [&](Bone b, Vector3 at, Quaternion rot) {
         if (Transform* t = bones[std::size_t(b)].get()) {
-            t->SetLocalPosition(at);
-            t->SetLocalRotation(rot);
+            t->SetLocalPosition(axis + turnY * (at - axis));
+            t->SetLocalRotation(turnY * rot);
         }
     };
     // A limb part spans two joints; its shape's axis is its local up.

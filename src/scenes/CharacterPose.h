@@ -68,6 +68,9 @@ public:
 
     // Where the hands hold the rope, in the rig's space.
     Vector3 grip{0, 0.85f, 0};
+    // The body turned about the rope's line, degrees: a little side on to the run camera, so the
+    // legs' push against the wall shows; the hands stay on the rope.
+    float yaw = 0;
     // Seconds a change of clip takes to blend into the new pose.
     float blendSeconds = 0.12f;
 

@@ -67,6 +67,9 @@ inline constexpr std::string_view kTriJump = "Tri_Jump";
 inline constexpr std::string_view kTriIdle = "Tri_Idle";
 inline constexpr std::string_view kTriSpace = "Tri_Space";
 inline constexpr std::string_view kTriDeath = "Tri_Death";
+// The body is turned this far (degrees, about the rope) from facing the wall square, so that the
+// run camera, off to the side, sees the legs bend and push in each kick.
+inline constexpr float kCharacterYaw = -35.0f;
 // The body's colours besides its cloth.
 inline constexpr Color kCharacterSkinColor{0.96f, 0.76f, 0.60f, 1};
 inline constexpr Color kCharacterHairColor{0.22f, 0.14f, 0.10f, 1};
@@ -85,11 +88,11 @@ inline constexpr float kRopeTextureTiling = 2.0f;
 // ---------------------------------------------------------------- cameras
 inline constexpr Vector3 kMainCameraStart{0, 3, kWallZ - 8};
 inline constexpr Vector3 kMenuCameraPosition{0, 3, kWallZ - 8};
-inline constexpr Vector3 kRunCameraPosition{3, 1.5f, kWallZ - 9};
+inline constexpr Vector3 kRunCameraPosition{2.4f, 1.2f, kWallZ - 7.6f};
 // The run view aims this far below the character, so the character hangs in the upper part of
-// the picture and the face coming up from below shows some 7 m ahead: more than a second at the
+// the picture and the face coming up from below shows some 6 m ahead: more than a second at the
 // run's full speed of 5 m/s.
-inline constexpr Vector3 kRunCameraAimOffset{0, -2.2f, 0};
+inline constexpr Vector3 kRunCameraAimOffset{0, -2.0f, 0};
 inline constexpr float kMenuFieldOfView = 50.0f;
 inline constexpr float kRunFieldOfView = 60.0f;
 inline constexpr float kCameraBlendSeconds = 1.0f;

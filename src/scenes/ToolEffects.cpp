@@ -9,8 +9,9 @@
 // - The portal's exit door is a ring of light left behind where the ride ended.
 // - The rope clone hangs at the character's hands, hidden, and is flung out from the wall when
 //   the character dies.
-// - The camera follow measures the character (player2) against a point deep behind the face
-//   (player1), so the run camera backs off a little more than the character swings out.
+// - The camera follow measures the character (player2) against a point out in the open air
+//   behind the run camera (player1), so the run camera backs off some half as far as the
+//   character swings out: the swing stays in view and the character stays large enough to read.
 #include "scenes/ToolEffects.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ namespace {
 // The beating heart's rest scale; its mesh is divided by it.
 constexpr Vector3 kHeartRestScale{3, 2, 2};
 constexpr float kHeartLookSize = 0.5f;
-// How far behind the face the camera follow's reference stands.
-constexpr float kFollowReferenceDepth = 20.0f;
+// How far out from the character, on the open-air side, the camera follow's reference stands.
+constexpr float kFollowReferenceDistance = 16.0f;
 // The rope clone: a loose end of this length below the hands, flung with this body.
 constexpr float kRopeCloneLength = 3.0f;
 constexpr float kRopeCloneMass = 2.0f;
@@ -128,7 +129,7 @@ void WireCameraFollow(scene::Parts& p, const MainWorld& world) {
     auto* follow = world.ciniCamera1 ? world.ciniCamera1->GetComponent<CameraController>() : nullptr;
     if (!follow) return;
     GameObject* reference = p.Node(nullptr, "CameraFollowReference", {});
-    reference->transform()->SetPosition({kPlayerStart.x, kPlayerStart.y, kWallZ + kFollowReferenceDepth});
+    reference->transform()->SetPosition({kPlayerStart.x, kPlayerStart.y, kPlayerStart.z - kFollowReferenceDistance});
     follow->player1 = reference->transform();
     follow->player2 = world.player->transform();
 }
