@@ -30,7 +30,7 @@ void ClickSound() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect(SoundEffects::ClickBtn);
 }
 
-void Lower(UISprite* sprite, float units) {
+[[maybe_unused]] void Lower(UISprite* sprite, float units) {
     if (!sprite) return;
     Transform* t = sprite->transform();
     t->SetLocalPosition(t->localPosition() - Vector3::Up() * units);
