@@ -24,7 +24,7 @@ constexpr double kWaitEpsilon = 1e-6;
 // Long names and tags of destroyed objects kept for the clones made after them.
 constexpr std::size_t kSpareTexts = 256;
 // What a text holds without room of its own.
-constexpr std::size_t kInPlaceText = std::string().capacity();
+const std::size_t kInPlaceText = std::string().capacity();
 }  // namespace
 
 Engine::Engine()
