@@ -5,25 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ProceduralTexture.h"
+
 namespace vantrell {
 
 namespace {
 
+// The scene's pictures are functions of the pixel centre alone.
 template <typename F>
 TexturePtr Make(std::string name, int w, int h, F&& colorAt) {
-    auto t = Texture::Create(std::move(name), w, h);
-    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = colorAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h));
-            std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
-            px[i] = UnitToByte(c.r);
-            px[i + 1] = UnitToByte(c.g);
-            px[i + 2] = UnitToByte(c.b);
-            px[i + 3] = UnitToByte(c.a);
-        }
-    t->SetPixels(std::move(px));
-    return t;
+    return ProceduralTexture::FromFunction(std::move(name), w, h, [&](float u, float v, int, int) { return colorAt(u, v); });
 }
 
 Color Grey(float v, float a = 1) { return {v, v, v, a}; }
@@ -37,33 +28,16 @@ float GridEdge(float p, float n) {
 
 }  // namespace
 
-float WorldPictures::Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
-}
-
-float WorldPictures::Noise(float u, float v, int cells, std::uint32_t seed) {
-    float x = u * float(cells), y = v * float(cells);
-    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    float fx = x - float(x0), fy = y - float(y0);
-    auto wrap = [cells](int i) { return ((i % cells) + cells) % cells; };
-    auto s = [](float t) { return t * t * (3 - 2 * t); };
-    float a = Hash(wrap(x0), wrap(y0), seed), b = Hash(wrap(x0 + 1), wrap(y0), seed);
-    float c = Hash(wrap(x0), wrap(y0 + 1), seed), d = Hash(wrap(x0 + 1), wrap(y0 + 1), seed);
-    return Lerp(Lerp(a, b, s(fx)), Lerp(c, d, s(fx)), s(fy));
-}
-
 TexturePtr WorldPictures::Facade(int theme, bool trim) {
     const int n = 64;  // two metres
     const std::uint32_t seed = std::uint32_t(theme * 2 + (trim ? 1 : 0) + 11);
-    auto grain = [seed](float u, float v) { return 0.06f * Noise(u, v, 16, seed) + 0.04f * Noise(u, v, 32, seed + 5); };
+    auto grain = [seed](float u, float v) { return 0.06f * ProceduralTexture::ValueNoise(u, v, 16, seed) + 0.04f * ProceduralTexture::ValueNoise(u, v, 32, seed + 5); };
     std::string name = "facade" + std::to_string(theme) + (trim ? "trim" : "");
     if (trim) {
         // Smooth stone or plaster in large blocks, for trims, sills and the plain bands.
         return Make(name, n, n, [&](float u, float v) {
             float e = std::min(GridEdge(u, 2), GridEdge(v, 4)) * 32;
-            float k = e < 0.8f ? 0.78f : 0.93f + grain(u, v) + 0.04f * Hash(int(u * 2), int(v * 4), seed);
+            float k = e < 0.8f ? 0.78f : 0.93f + grain(u, v) + 0.04f * ProceduralTexture::Hash(int(u * 2), int(v * 4), seed);
             return Grey(k);
         });
     }
@@ -76,7 +50,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 float eu = std::min(uu - std::floor(uu), std::ceil(uu) - uu) * (n / cols);
                 float ev = GridEdge(v, rows) * (n / rows);
                 if (std::min(eu, ev) < 0.9f) return Grey(0.86f);
-                float k = 0.72f + 0.22f * Hash(int(std::floor(uu)), row, seed) + grain(u, v);
+                float k = 0.72f + 0.22f * ProceduralTexture::Hash(int(std::floor(uu)), row, seed) + grain(u, v);
                 return Color{k * 1.0f, k * 0.93f, k * 0.9f, 1};
             });
         case 2:  // cladding: tall panels with a shadowed joint and a bright edge
@@ -91,22 +65,22 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
             return Make(name, n, n, [&](float u, float v) {
                 float rows = 4;
                 int row = int(v * rows);
-                float shift = Hash(row, 3, seed) * 0.7f;
+                float shift = ProceduralTexture::Hash(row, 3, seed) * 0.7f;
                 float uu = u * 2 + shift;
                 float eu = std::min(uu - std::floor(uu), std::ceil(uu) - uu) * 32;
                 float ev = GridEdge(v, rows) * 16;
                 if (std::min(eu, ev) < 1.0f) return Grey(0.55f);
-                float k = 0.78f + 0.16f * Hash(int(std::floor(uu)), row, seed) + grain(u, v) * 1.5f;
+                float k = 0.78f + 0.16f * ProceduralTexture::Hash(int(std::floor(uu)), row, seed) + grain(u, v) * 1.5f;
                 float foot = v * rows - std::floor(v * rows);
                 Color c = Grey(k);
-                if (foot > 0.75f) c = Color::Lerp(c, Color{0.55f, 0.75f, 0.45f, 1}, (foot - 0.75f) * 2.4f * Noise(u, v, 8, seed));
+                if (foot > 0.75f) c = Color::Lerp(c, Color{0.55f, 0.75f, 0.45f, 1}, (foot - 0.75f) * 2.4f * ProceduralTexture::ValueNoise(u, v, 8, seed));
                 return c;
             });
         case 4:  // small glazed tiles, every other column a shade darker
             return Make(name, n, n, [&](float u, float v) {
                 float e = std::min(GridEdge(u, 8), GridEdge(v, 8)) * 8;
                 if (e < 0.9f) return Grey(0.6f);
-                float k = (int(u * 8) % 2 ? 0.84f : 0.96f) + 0.05f * Hash(int(u * 8), int(v * 8), seed);
+                float k = (int(u * 8) % 2 ? 0.84f : 0.96f) + 0.05f * ProceduralTexture::Hash(int(u * 8), int(v * 8), seed);
                 // A glaze highlight at each tile's top left.
                 float lu = u * 8 - std::floor(u * 8), lv = v * 8 - std::floor(v * 8);
                 if (lu + lv < 0.5f) k += 0.06f;
@@ -114,10 +88,10 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
             });
         case 5:  // dark rock split by glowing cracks
             return Make(name, n, n, [&](float u, float v) {
-                float ridge = std::fabs(Noise(u, v, 4, seed) - 0.5f) * 2;
-                float ridge2 = std::fabs(Noise(u, v, 8, seed + 3) - 0.5f) * 2;
+                float ridge = std::fabs(ProceduralTexture::ValueNoise(u, v, 4, seed) - 0.5f) * 2;
+                float ridge2 = std::fabs(ProceduralTexture::ValueNoise(u, v, 8, seed + 3) - 0.5f) * 2;
                 float crack = std::min(ridge, ridge2 + 0.15f);
-                float k = 0.55f + 0.35f * Noise(u, v, 16, seed + 9);
+                float k = 0.55f + 0.35f * ProceduralTexture::ValueNoise(u, v, 16, seed + 9);
                 if (crack < 0.08f) return Color::Lerp(Color{3.0f, 1.2f, 0.4f, 1}, Grey(k), crack / 0.08f);
                 return Grey(k);
             });
@@ -129,7 +103,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 for (float hx : {0.1f, 0.5f, 0.9f})
                     for (float hy : {0.25f, 0.75f})
                         if ((lu - hx) * (lu - hx) * 4 + (lv - hy) * (lv - hy) < 0.002f) return Grey(0.74f);
-                float k = 0.9f + 0.05f * Hash(0, int(v * 2), seed) + grain(u, v);
+                float k = 0.9f + 0.05f * ProceduralTexture::Hash(0, int(v * 2), seed) + grain(u, v);
                 return Grey(std::min(k, 1.0f));
             });
     }
@@ -155,10 +129,10 @@ TexturePtr WorldPictures::Glass(bool lit) {
 TexturePtr WorldPictures::CloudBand() {
     auto t = Make("cloudBand", 128, 64, [&](float u, float v) {
         // Heaps along the top and the bottom; the band's body is solid.
-        float topEdge = 0.18f + 0.14f * Noise(u, 0.1f, 6, 41) + 0.06f * Noise(u, 0.3f, 14, 43);
-        float bottomEdge = 0.84f - 0.1f * Noise(u, 0.7f, 5, 47) - 0.05f * Noise(u, 0.9f, 12, 53);
+        float topEdge = 0.18f + 0.14f * ProceduralTexture::ValueNoise(u, 0.1f, 6, 41) + 0.06f * ProceduralTexture::ValueNoise(u, 0.3f, 14, 43);
+        float bottomEdge = 0.84f - 0.1f * ProceduralTexture::ValueNoise(u, 0.7f, 5, 47) - 0.05f * ProceduralTexture::ValueNoise(u, 0.9f, 12, 53);
         float a = Clamp01(std::min(v - topEdge, bottomEdge - v) * 14);
-        float shade = 0.86f + 0.14f * (1 - v) + 0.05f * Noise(u, v, 16, 59);
+        float shade = 0.86f + 0.14f * (1 - v) + 0.05f * ProceduralTexture::ValueNoise(u, v, 16, 59);
         return Grey(std::min(shade, 1.0f), a);
     });
     t->wrapMode = Texture::WrapMode::Clamp;
@@ -170,8 +144,8 @@ TexturePtr WorldPictures::CloudPuff(std::uint32_t seed) {
         // Three to four round heaps on a flat foot.
         float a = 0;
         for (int k = 0; k < 4; ++k) {
-            float cx = 0.2f + 0.2f * float(k) + 0.06f * (Hash(k, 1, seed) - 0.5f);
-            float r = 0.16f + 0.12f * Hash(k, 2, seed);
+            float cx = 0.2f + 0.2f * float(k) + 0.06f * (ProceduralTexture::Hash(k, 1, seed) - 0.5f);
+            float r = 0.16f + 0.12f * ProceduralTexture::Hash(k, 2, seed);
             float cy = 0.78f - r * 0.9f;
             float dx = (u - cx) * 2, dy = v - cy;
             a = std::max(a, Clamp01((r - std::sqrt(dx * dx * 0.25f + dy * dy)) * 30));
@@ -188,8 +162,8 @@ TexturePtr WorldPictures::Mountain() {
     return Make("mountain", 64, 64, [&](float u, float v) {
         // v = 0 is the top row of the picture, the cone's apex.
         float height = 1 - v;
-        float snowLine = 0.62f + 0.12f * Noise(u, 0.5f, 8, 71);
-        float ridge = Noise(u, v, 8, 73);
+        float snowLine = 0.62f + 0.12f * ProceduralTexture::ValueNoise(u, 0.5f, 8, 71);
+        float ridge = ProceduralTexture::ValueNoise(u, v, 8, 73);
         Color rock = Color::Lerp(Color{0.34f, 0.40f, 0.50f, 1}, Color{0.58f, 0.64f, 0.74f, 1}, height);
         rock = Scale(rock, 0.85f + 0.3f * ridge);
         if (height > snowLine) return Color::Lerp(Color{0.86f, 0.9f, 0.96f, 1}, Color::White(), ridge);
@@ -199,7 +173,7 @@ TexturePtr WorldPictures::Mountain() {
 
 TexturePtr WorldPictures::FarHills() {
     auto t = Make("farHills", 128, 32, [&](float u, float v) {
-        float ridge = 0.35f + 0.3f * Noise(u, 0.2f, 6, 121) + 0.12f * Noise(u, 0.6f, 18, 127);
+        float ridge = 0.35f + 0.3f * ProceduralTexture::ValueNoise(u, 0.2f, 6, 121) + 0.12f * ProceduralTexture::ValueNoise(u, 0.6f, 18, 127);
         if (v < ridge) return Color::Clear();
         float depth = Clamp01((v - ridge) * 3);
         return Grey(1.0f - 0.25f * depth, Clamp01((v - ridge) * 60));
@@ -251,7 +225,7 @@ TexturePtr WorldPictures::Crate() {
         // Planks with grain.
         float plank = GridEdge(v, 4) * 16;
         if (plank < 0.6f) return dark;
-        float grain = 0.9f + 0.12f * Noise(u * 0.3f, v, 16, 83) + 0.05f * std::sin(u * 60 + Noise(u, v, 8, 87) * 6);
+        float grain = 0.9f + 0.12f * ProceduralTexture::ValueNoise(u * 0.3f, v, 16, 83) + 0.05f * std::sin(u * 60 + ProceduralTexture::ValueNoise(u, v, 8, 87) * 6);
         return Scale(wood, grain);
     });
 }
@@ -260,7 +234,7 @@ TexturePtr WorldPictures::Steel() {
     return Make("steel", 32, 32, [&](float u, float v) {
         // u goes round the spike: a bright streak on the lit side, dark on the far side.
         float lit = 0.5f + 0.5f * std::cos((u - 0.62f) * 2 * kPi);
-        float k = 0.35f + 0.5f * lit + 0.06f * Noise(u, v, 16, 91);
+        float k = 0.35f + 0.5f * lit + 0.06f * ProceduralTexture::ValueNoise(u, v, 16, 91);
         if (std::fabs(u - 0.62f) < 0.04f) k = 1.0f;
         // The tip is polished brighter.
         k += 0.15f * (1 - v) * (1 - v);
@@ -347,8 +321,8 @@ TexturePtr WorldPictures::Portal() {
 
 TexturePtr WorldPictures::Magma() {
     return Make("magma", 128, 128, [&](float u, float v) {
-        float n = 0.6f * Noise(u, v, 4, 101) + 0.3f * Noise(u, v, 8, 103) + 0.1f * Noise(u, v, 16, 107);
-        float vein = std::fabs(Noise(u, v, 6, 109) - 0.5f) * 2;
+        float n = 0.6f * ProceduralTexture::ValueNoise(u, v, 4, 101) + 0.3f * ProceduralTexture::ValueNoise(u, v, 8, 103) + 0.1f * ProceduralTexture::ValueNoise(u, v, 16, 107);
+        float vein = std::fabs(ProceduralTexture::ValueNoise(u, v, 6, 109) - 0.5f) * 2;
         Color crust{0.30f, 0.06f, 0.03f, 1}, hot{1.0f, 0.42f, 0.06f, 1}, white{1.0f, 0.92f, 0.45f, 1};
         Color c = Color::Lerp(crust, hot, Clamp01((n - 0.35f) * 2.2f));
         if (vein < 0.12f) c = Color::Lerp(white, c, vein / 0.12f);

@@ -46,10 +46,6 @@ public:
     static TexturePtr Portal();
     // Dark crust with bright cracks of molten rock; repeats seamlessly.
     static TexturePtr Magma();
-
-private:
-    static float Hash(int x, int y, std::uint32_t seed);
-    static float Noise(float u, float v, int cells, std::uint32_t seed);
 };
 
 }  // namespace vantrell

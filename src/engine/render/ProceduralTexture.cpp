@@ -9,38 +9,17 @@ namespace vantrell {
 
 namespace {
 
-
-// Fills a picture from a function of the pixel centre in 0..1 (x right, y down).
-template <typename F>
-TexturePtr Make(std::string name, int w, int h, F&& colorAt) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    auto t = Texture::Create(std::move(name), w, h);
-    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = colorAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h), x, y);
-            std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
-            px[i] = UnitToByte(c.r);
-            px[i + 1] = UnitToByte(c.g);
-            px[i + 2] = UnitToByte(c.b);
-            px[i + 3] = UnitToByte(c.a);
-        }
-    t->SetPixels(std::move(px));
-    return t;
-}
-
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * Clamp01(a)}; }
 
-// A hash of a lattice point, 0 to 1.
-float Hash(int x, int y, std::uint32_t seed) {
+}  // namespace
+
+float ProceduralTexture::Hash(int x, int y, std::uint32_t seed) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF);
 }
 
-// Smooth value noise on a lattice of `cells`, wrapping at the edges.
-float ValueNoise(float u, float v, int cells, std::uint32_t seed) {
+float ProceduralTexture::ValueNoise(float u, float v, int cells, std::uint32_t seed) {
     float x = u * float(cells), y = v * float(cells);
     int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     float fx = x - float(x0), fy = y - float(y0);
@@ -51,17 +30,15 @@ float ValueNoise(float u, float v, int cells, std::uint32_t seed) {
     return Lerp(Lerp(a, b, s(fx)), Lerp(c, d, s(fx)), s(fy));
 }
 
-}  // namespace
-
 TexturePtr ProceduralTexture::VerticalGradient(std::string name, int width, int height, Color top, Color bottom) {
-    auto t = Make(std::move(name), width, height, [&](float, float v, int, int) { return Color::Lerp(top, bottom, v); });
+    auto t = FromFunction(std::move(name), width, height, [&](float, float v, int, int) { return Color::Lerp(top, bottom, v); });
     t->wrapMode = Texture::WrapMode::Clamp;
     return t;
 }
 
 TexturePtr ProceduralTexture::Stripes(std::string name, int size, int count, Color a, Color b, bool diagonal) {
     count = std::max(count, 1);
-    return Make(std::move(name), size, size, [&](float u, float v, int, int) {
+    return FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
         float p = diagonal ? u + v : v;
         return int(std::floor(p * float(count) * 2)) % 2 == 0 ? a : b;
     });
@@ -71,7 +48,7 @@ TexturePtr ProceduralTexture::Panels(std::string name, int size, int columns, in
                                      std::uint32_t seed) {
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
-    return Make(std::move(name), size, size, [&](float u, float v, int, int) {
+    return FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
         float cu = u * float(columns), cv = v * float(rows);
         float eu = std::min(cu - std::floor(cu), std::ceil(cu) - cu), ev = std::min(cv - std::floor(cv), std::ceil(cv) - cv);
         float edge = std::min(eu / float(columns) * float(size), ev / float(rows) * float(size));
@@ -85,14 +62,14 @@ TexturePtr ProceduralTexture::Panels(std::string name, int size, int columns, in
 TexturePtr ProceduralTexture::Noise(std::string name, int size, int cells, Color dark, Color light,
                                     std::uint32_t seed) {
     cells = std::max(cells, 1);
-    return Make(std::move(name), size, size, [&](float u, float v, int, int) {
+    return FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
         float n = 0.65f * ValueNoise(u, v, cells, seed) + 0.35f * ValueNoise(u, v, cells * 2, seed + 13);
         return Color::Lerp(dark, light, n);
     });
 }
 
 TexturePtr ProceduralTexture::Disc(std::string name, int size, Color color, float softness) {
-    auto t = Make(std::move(name), size, size, [&](float u, float v, int, int) {
+    auto t = FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
         float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;  // 0 centre, 1 rim
         float edge = 1.0f / float(std::max(size, 1));
         float a = softness > 0 ? Clamp01((1 - d) / Clamp(softness, 0.01f, 1.0f)) : Clamp01((1 - d) / (2 * edge));
@@ -103,7 +80,7 @@ TexturePtr ProceduralTexture::Disc(std::string name, int size, Color color, floa
 }
 
 TexturePtr ProceduralTexture::Ring(std::string name, int size, Color color, float thickness) {
-    auto t = Make(std::move(name), size, size, [&](float u, float v, int, int) {
+    auto t = FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
         float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
         float edge = 2.0f / float(std::max(size, 1));
         float outer = Clamp01((1 - d) / edge), inner = Clamp01((d - (1 - thickness)) / edge);
@@ -115,7 +92,7 @@ TexturePtr ProceduralTexture::Ring(std::string name, int size, Color color, floa
 
 TexturePtr ProceduralTexture::RoundedBox(std::string name, int width, int height, int radius, Color fill,
                                          Color border, int borderWidth) {
-    auto t = Make(std::move(name), width, height, [&](float, float, int x, int y) {
+    auto t = FromFunction(std::move(name), width, height, [&](float, float, int x, int y) {
         // Distance outside the rounded rectangle, in pixels (negative inside).
         float px = float(x) + 0.5f, py = float(y) + 0.5f;
         float r = float(std::clamp(radius, 0, std::min(width, height) / 2));
@@ -132,7 +109,7 @@ TexturePtr ProceduralTexture::RoundedBox(std::string name, int width, int height
 }
 
 TexturePtr ProceduralTexture::Heart(std::string name, int size, Color color) {
-    auto t = Make(std::move(name), size, size, [&](float u, float v, int, int) {
+    auto t = FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
         // The classic implicit heart, (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, y up.
         float x = (u - 0.5f) * 2.5f, y = (0.52f - v) * 2.5f;
         float a = x * x + y * y - 1;
@@ -158,7 +135,7 @@ TexturePtr ProceduralTexture::Star(std::string name, int size, Color color) {
         }
         return in;
     };
-    auto t = Make(std::move(name), size, size, [&](float, float, int x, int y) {
+    auto t = FromFunction(std::move(name), size, size, [&](float, float, int x, int y) {
         // Four samples a pixel smooth the edges.
         int hits = 0;
         for (int k = 0; k < 4; ++k)
