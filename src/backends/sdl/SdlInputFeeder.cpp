@@ -2,78 +2,28 @@
 
 #include <SDL.h>
 
-#include "engine/input/Input.h"
 
 namespace vantrell {
-
-void SdlInputFeeder::Press(Vector2 canvas) {
-    last_ = canvas;
-    if (held()) {
-        input_.FeedMove(canvas);
-        return;
-    }
-    input_.FeedPress(canvas);
-}
-
-void SdlInputFeeder::Release() {
-    if (!held()) input_.FeedRelease(last_);
-}
 
 Vector2 SdlInputFeeder::FingerToCanvas(Vector2 f) const {
     return letterbox_.ToCanvas({f.x * float(letterbox_.drawableWidth()), f.y * float(letterbox_.drawableHeight())});
 }
 
-void SdlInputFeeder::MouseButton(bool down, Vector2 point) {
-    Vector2 at = letterbox_.ToCanvas(point);
-    if (down) {
-        if (mouse_) return;
-        Press(at);
-        mouse_ = true;
-        return;
-    }
-    if (!mouse_) return;
-    last_ = at;
-    mouse_ = false;
-    Release();
-}
+void SdlInputFeeder::MouseButton(bool down, Vector2 point) { pointer_.MouseButton(down, letterbox_.ToCanvas(point)); }
 
-void SdlInputFeeder::MouseMotion(Vector2 point) {
-    last_ = letterbox_.ToCanvas(point);
-    if (!finger_) input_.FeedMove(last_);
-}
+void SdlInputFeeder::MouseMotion(Vector2 point) { pointer_.MouseMotion(letterbox_.ToCanvas(point)); }
 
-void SdlInputFeeder::SpaceKey(bool down) {
-    if (down == space_) return;
-    if (down) {
-        Press(last_);
-        space_ = true;
-        return;
-    }
-    space_ = false;
-    Release();
-}
+void SdlInputFeeder::SpaceKey(bool down) { pointer_.Key(down); }
 
 void SdlInputFeeder::FingerDown(long long id, Vector2 fraction) {
-    input_.FeedTouchCount(++fingers_);
-    if (finger_) return;
-    Press(FingerToCanvas(fraction));
-    finger_ = true;
-    fingerId_ = id;
+    pointer_.FingerDown(id, FingerToCanvas(fraction), ++fingers_);
 }
 
-void SdlInputFeeder::FingerMotion(long long id, Vector2 fraction) {
-    if (!finger_ || id != fingerId_) return;
-    last_ = FingerToCanvas(fraction);
-    input_.FeedMove(last_);
-}
+void SdlInputFeeder::FingerMotion(long long id, Vector2 fraction) { pointer_.FingerMotion(id, FingerToCanvas(fraction)); }
 
 void SdlInputFeeder::FingerUp(long long id, Vector2 fraction) {
     if (fingers_ > 0) --fingers_;
-    input_.FeedTouchCount(fingers_);
-    if (!finger_ || id != fingerId_) return;
-    last_ = FingerToCanvas(fraction);
-    finger_ = false;
-    Release();
+    pointer_.FingerUp(id, FingerToCanvas(fraction), fingers_);
 }
 
 bool SdlInputFeeder::Feed(const SDL_Event& e) {
@@ -101,11 +51,8 @@ bool SdlInputFeeder::Feed(const SDL_Event& e) {
 }
 
 void SdlInputFeeder::ReleaseAll() {
-    bool was = held();
-    mouse_ = space_ = finger_ = false;
     fingers_ = 0;
-    input_.FeedTouchCount(0);
-    if (was) input_.FeedRelease(last_);
+    pointer_.ReleaseAll();
 }
 
 }  // namespace vantrell

@@ -6,6 +6,7 @@
 // finger is never two presses. While more than one of the three holds the pointer, it is
 // released only when the last lets go.
 #include "engine/core/Math.h"
+#include "engine/input/PointerHold.h"
 #include "engine/render/Letterbox.h"
 
 union SDL_Event;
@@ -16,7 +17,7 @@ class Input;
 
 class SdlInputFeeder {
 public:
-    explicit SdlInputFeeder(Input& input) : input_(input) {}
+    explicit SdlInputFeeder(Input& input) : pointer_(input) {}
 
     // The window's size in the points SDL reports events in.
     void SetWindowSize(int width, int height) { letterbox_.Resize(width, height); }
@@ -33,21 +34,14 @@ public:
     void FingerUp(long long id, Vector2 fraction);
     // Lets go of everything held (the window lost focus mid-press).
     void ReleaseAll();
-    bool held() const { return mouse_ || space_ || finger_; }
+    bool held() const { return pointer_.held(); }
 
 private:
-    void Press(Vector2 canvas);
-    void Release();
     Vector2 FingerToCanvas(Vector2 fraction) const;
 
-    Input& input_;
+    PointerHold pointer_;
     Letterbox letterbox_;
-    bool mouse_ = false;
-    bool space_ = false;
-    bool finger_ = false;
-    long long fingerId_ = 0;
     int fingers_ = 0;
-    Vector2 last_{Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasHeight * 0.5f};
 };
 
 }  // namespace vantrell

@@ -3,7 +3,7 @@
 #include <emscripten/html5.h>
 
 #include "backends/web/WebSurface.h"
-#include "engine/input/Input.h"
+#include "engine/render/Letterbox.h"
 
 namespace vantrell {
 
@@ -46,7 +46,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 
 }  // namespace
 
-WebInputFeeder::WebInputFeeder(Input& input, WebSurface& surface) : input_(input), surface_(surface) {
+WebInputFeeder::WebInputFeeder(Input& input, WebSurface& surface) : pointer_(input), surface_(surface) {
     const char* canvas = surface_.selector().c_str();
     emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
     // Releases and moves anywhere on the page: a drag that leaves the canvas still lets go.
@@ -79,66 +79,20 @@ Vector2 WebInputFeeder::ToCanvas(Vector2 point) const {
     return box.ToCanvas({point.x * sx, point.y * sy});
 }
 
-void WebInputFeeder::Press(Vector2 canvas) {
-    last_ = canvas;
-    if (held()) {
-        input_.FeedMove(canvas);
-        return;
-    }
-    input_.FeedPress(canvas);
-}
+void WebInputFeeder::MouseButton(bool down, Vector2 point) { pointer_.MouseButton(down, ToCanvas(point)); }
 
-void WebInputFeeder::Release() {
-    if (!held()) input_.FeedRelease(last_);
-}
-
-void WebInputFeeder::MouseButton(bool down, Vector2 point) {
-    Vector2 at = ToCanvas(point);
-    if (down) {
-        if (mouse_) return;
-        Press(at);
-        mouse_ = true;
-        return;
-    }
-    if (!mouse_) return;
-    last_ = at;
-    mouse_ = false;
-    Release();
-}
-
-void WebInputFeeder::MouseMotion(Vector2 point) {
-    if (finger_) return;
-    last_ = ToCanvas(point);
-    input_.FeedMove(last_);
-}
+void WebInputFeeder::MouseMotion(Vector2 point) { pointer_.MouseMotion(ToCanvas(point)); }
 
 void WebInputFeeder::TouchDown(int id, Vector2 point, int touchesDown) {
-    input_.FeedTouchCount(touchesDown);
-    if (finger_) return;
-    Press(ToCanvas(point));
-    finger_ = true;
-    fingerId_ = id;
+    pointer_.FingerDown(id, ToCanvas(point), touchesDown);
 }
 
-void WebInputFeeder::TouchMotion(int id, Vector2 point) {
-    if (!finger_ || id != fingerId_) return;
-    last_ = ToCanvas(point);
-    input_.FeedMove(last_);
-}
+void WebInputFeeder::TouchMotion(int id, Vector2 point) { pointer_.FingerMotion(id, ToCanvas(point)); }
 
 void WebInputFeeder::TouchUp(int id, Vector2 point, int touchesLeft) {
-    input_.FeedTouchCount(touchesLeft);
-    if (!finger_ || id != fingerId_) return;
-    last_ = ToCanvas(point);
-    finger_ = false;
-    Release();
+    pointer_.FingerUp(id, ToCanvas(point), touchesLeft);
 }
 
-void WebInputFeeder::ReleaseAll() {
-    bool was = held();
-    mouse_ = finger_ = false;
-    input_.FeedTouchCount(0);
-    if (was) input_.FeedRelease(last_);
-}
+void WebInputFeeder::ReleaseAll() { pointer_.ReleaseAll(); }
 
 }  // namespace vantrell

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Letterbox.h"
+#include "engine/input/PointerHold.h"
 
 namespace vantrell {
 
@@ -32,16 +32,9 @@ public:
 
 private:
     Vector2 ToCanvas(Vector2 point) const;
-    void Press(Vector2 canvas);
-    void Release();
-    bool held() const { return mouse_ || finger_; }
 
-    Input& input_;
+    PointerHold pointer_;
     WebSurface& surface_;
-    bool mouse_ = false;
-    bool finger_ = false;
-    int fingerId_ = 0;
-    Vector2 last_{Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasHeight * 0.5f};
 };
 
 }  // namespace vantrell
