@@ -183,9 +183,7 @@ TexturePtr WorldPictures::FarHills() {
 }
 
 TexturePtr WorldPictures::Sky(Color top, Color bottom) {
-    auto t = Make("sky", 4, 64, [&](float, float v) { return Color::Lerp(top, bottom, v); });
-    t->wrapMode = Texture::WrapMode::Clamp;
-    return t;
+    return ProceduralTexture::VerticalGradient("sky", 4, 64, top, bottom);
 }
 
 TexturePtr WorldPictures::CoinFace() {
