@@ -3,7 +3,13 @@
 // Components add themselves when enabled and remove themselves when disabled, which may happen
 // while the list is being walked (an animation event deactivates an object, say): a removal
 // during a walk leaves a hole that the walk skips and that is closed once the walk ends.
-#include <algorithm>
+//
+// A run lays and drops thousands of renderers and colliders, so joining and leaving cost the
+// same however long the list is: each member keeps where it stands (Component::liveSlot_; a kind
+// lives in one list only), and a leaver's place is closed up with the others' at the next read
+// of the list or once holes make up half of it, not by moving the rest at every removal.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vantrell {
@@ -12,23 +18,25 @@ template <typename T>
 class LiveList {
 public:
     void Add(T* item) {
-        if (!item || std::find(items_.begin(), items_.end(), item) != items_.end()) return;
+        if (!item || Contains(item)) return;
         // Room for a scene's worth from the first member on, so the list seldom grows in a frame.
         if (items_.capacity() == 0) items_.reserve(kInitialRoom);
+        SlotOf(item) = std::int32_t(items_.size());
         items_.push_back(item);
     }
     void Remove(T* item) {
-        auto it = std::find(items_.begin(), items_.end(), item);
-        if (it == items_.end()) return;
-        if (walking_ > 0) {
-            *it = nullptr;
-            holes_ = true;
-        } else {
-            items_.erase(it);
-        }
+        if (!Contains(item)) return;
+        std::int32_t& slot = SlotOf(item);
+        items_[std::size_t(slot)] = nullptr;
+        slot = -1;
+        ++holes_;
+        // Outside a walk the holes are closed lazily, yet never left to outgrow the members.
+        if (walking_ == 0 && holes_ * 2 > items_.size()) Close();
     }
     bool Contains(const T* item) const {
-        return item && std::find(items_.begin(), items_.end(), item) != items_.end();
+        if (!item) return false;
+        const std::int32_t slot = SlotOf(const_cast<T*>(item));
+        return slot >= 0 && std::size_t(slot) < items_.size() && items_[std::size_t(slot)] == item;
     }
     // Calls fn for every member live at the start of the walk and still live when its turn comes.
     template <typename Fn>
@@ -37,20 +45,32 @@ public:
         std::size_t n = items_.size();
         for (std::size_t i = 0; i < n; ++i)
             if (T* item = items_[i]) fn(item);
-        if (--walking_ == 0 && holes_) {
-            std::erase(items_, nullptr);
-            holes_ = false;
-        }
+        if (--walking_ == 0 && holes_ > 0) Close();
     }
     // Never holds a hole outside a walk.
-    const std::vector<T*>& items() const { return items_; }
-    std::size_t size() const { return items_.size(); }
+    const std::vector<T*>& items() const {
+        if (holes_ > 0 && walking_ == 0) Close();
+        return items_;
+    }
+    std::size_t size() const { return items_.size() - holes_; }
 
 private:
     static constexpr std::size_t kInitialRoom = 256;
-    std::vector<T*> items_;
+    static std::int32_t& SlotOf(T* item) { return item->liveSlot_; }
+    // Drops the holes, keeping the members' order, and tells each member its new place.
+    void Close() const {
+        std::size_t to = 0;
+        for (T* item : items_) {
+            if (!item) continue;
+            SlotOf(item) = std::int32_t(to);
+            items_[to++] = item;
+        }
+        items_.resize(to);
+        holes_ = 0;
+    }
+    mutable std::vector<T*> items_;
+    mutable std::size_t holes_ = 0;
     int walking_ = 0;
-    bool holes_ = false;
 };
 
 }  // namespace vantrell

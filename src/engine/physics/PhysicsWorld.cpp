@@ -99,6 +99,19 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 std::size_t PhysicsWorld::contactCount() const { return contacts_.size(); }
 
+void PhysicsWorld::Add(Rigidbody* body) {
+    bodies_.Add(body);
+    ++bodySetVersion_;
+}
+void PhysicsWorld::Remove(Rigidbody* body) {
+    bodies_.Remove(body);
+    ++bodySetVersion_;
+}
+void PhysicsWorld::Add(ConstantForce* force) { forces_.Add(force); }
+void PhysicsWorld::Remove(ConstantForce* force) { forces_.Remove(force); }
+void PhysicsWorld::Add(FixedJoint* joint) { joints_.Add(joint); }
+void PhysicsWorld::Remove(FixedJoint* joint) { joints_.Remove(joint); }
+
 void PhysicsWorld::Add(Collider* collider) {
     if (!collider || colliders_.Contains(collider)) return;
     if (!collider->cache_) collider->cache_ = std::make_unique<ColliderCache>();

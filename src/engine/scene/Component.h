@@ -2,6 +2,7 @@
 // A component: behaviour attached to a GameObject. The engine calls its hooks at fixed points
 // of the frame (see Engine.h for the order). Concrete components derive from Behaviour<T>,
 // which lets templates clone them with all their field values.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -65,6 +66,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <typename T>
+    friend class LiveList;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;
     Engine* engine_ = nullptr;
@@ -74,6 +77,9 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    // Where it stands in the live list of its kind (renderers, colliders...), or -1: kept by the
+    // list. A copy may carry its original's place; the list checks the place holds this one.
+    std::int32_t liveSlot_ = -1;
 };
 
 template <typename T>
