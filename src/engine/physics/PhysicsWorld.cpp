@@ -300,7 +300,13 @@ int PhysicsWorld::BodyIndexOf(Collider* c) {
 void PhysicsWorld::LookUpBody(Collider* c) const {
     c->cache_->body = nullptr;
     for (const Transform* t = c->transform(); t && !c->cache_->body; t = t->parent()) {
-        for (const auto& component : t->gameObject()->components()) {
+        // The world's bodies are few: an object that carries none of them is passed over without
+        // asking each of its components what it is.
+        const GameObject* o = t->gameObject();
+        if (std::none_of(bodies_.items().begin(), bodies_.items().end(),
+                         [o](const Rigidbody* b) { return b->gameObject() == o; }))
+            continue;
+        for (const auto& component : o->components()) {
             auto* b = dynamic_cast<Rigidbody*>(component.get());
             if (b && bodies_.Contains(b)) {
                 c->cache_->body = b;
