@@ -80,6 +80,8 @@ private:
     // Where it stands in the live list of its kind (renderers, colliders...), or -1: kept by the
     // list. A copy may carry its original's place; the list checks the place holds this one.
     std::int32_t liveSlot_ = -1;
+    // Its place among the engine's live components, which orders its Update among the others.
+    std::uint64_t liveOrder_ = 0;
 };
 
 template <typename T>
