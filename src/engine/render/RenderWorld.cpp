@@ -21,7 +21,8 @@ RenderWorld::~RenderWorld() { engine_.endOfFrame.Remove(this); }
 
 void RenderWorld::Advance(float dt) {
     animators_.ForEach([dt](Animator* a) { a->Advance(dt); });
-    particles_.ForEach([dt](ParticleSystem* p) { p->Simulate(dt); });
+    // Particles are only ever looked at.
+    if (!engine_.unseen()) particles_.ForEach([dt](ParticleSystem* p) { p->Simulate(dt); });
 }
 
 void RenderWorld::LateAdvance(float dt) {

@@ -130,6 +130,11 @@ public:
 
     // Whether a frame is being run (destroys are deferred while it is).
     bool inFrame() const { return inFrame_; }
+    // Set by a host none of whose frames is ever drawn (headless, with no picture asked for):
+    // work that only changes how the world would look (particles, the character's pose) may
+    // then be left out. Nothing the game's rules read may depend on it.
+    void SetUnseen(bool unseen) { unseen_ = unseen; }
+    bool unseen() const { return unseen_; }
 
 private:
     // The bookkeeping of objects, components and transforms is theirs to call.
@@ -221,6 +226,7 @@ private:
     std::vector<Message> messages_;
     std::vector<Message> delivering_;
     bool inFrame_ = false;
+    bool unseen_ = false;
     bool firstFrame_ = true;
     std::uint64_t hierarchyVersion_ = 0;
 
