@@ -135,6 +135,9 @@ public:
     // then be left out. Nothing the game's rules read may depend on it.
     void SetUnseen(bool unseen) { unseen_ = unseen; }
     bool unseen() const { return unseen_; }
+    // Grows whenever a transform anywhere is hung elsewhere (made, cloned, destroyed included),
+    // so what is worked out from the shape of the hierarchy can be kept until it changes.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     // The bookkeeping of objects, components and transforms is theirs to call.
