@@ -22,6 +22,7 @@
 #include "player/PlayerController1.h"
 #include "scenes/PathTemplates.h"
 #include "scenes/Scenes.h"
+#include "scenes/ToolTable.h"
 #include "world/GeneratePath.h"
 #include "world/RoadItem.h"
 
@@ -92,6 +93,18 @@ float Closest(float y0, float y1, float u0, float u1) {
 }
 
 bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
+
+// A tool of the scene's table as a piece. The foresight plays out the effects of the tools the
+// pieces name, so their places in the table are checked here.
+constexpr Autoplay::Piece ToolPiece(std::size_t tool) { return Autoplay::Piece(Autoplay::kFirstTool + tool); }
+static_assert(tools::kTools.size() <= 255 - Autoplay::kFirstTool);
+static_assert(ToolPiece(tools::IndexOf("Life")) == Autoplay::Piece::Heart);
+static_assert(ToolPiece(tools::IndexOf("Tool_acce")) == Autoplay::Piece::Boost);
+static_assert(ToolPiece(tools::IndexOf("Tool_Dun")) == Autoplay::Piece::Shield);
+static_assert(ToolPiece(tools::IndexOf("Tool_Magnet")) == Autoplay::Piece::Magnet);
+static_assert(ToolPiece(tools::IndexOf("Tool_Pop")) == Autoplay::Piece::Bounce);
+static_assert(ToolPiece(tools::IndexOf("Tool_Bomb")) == Autoplay::Piece::Bomb);
+static_assert(ToolPiece(tools::IndexOf("Tool_portal")) == Autoplay::Piece::Portal);
 }  // namespace
 
 bool Autoplay::Button::Visible(Engine& engine, double now) {
@@ -394,15 +407,16 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
             for (Transform* c : t->children()) stack_.push_back(c);
             if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
             // The pieces the player cares about, by tag.
-            static constexpr std::pair<std::string_view, Piece> kKinds[] = {
-                {"Thorn", Piece::Thorn},        {"Gold2", Piece::Gold2},       {"Life", Piece::Heart},
-                {"Tool_acce", Piece::Boost},    {"Tool_Dun", Piece::Shield},   {"Tool_Magnet", Piece::Magnet},
-                {"Tool_Pop", Piece::Bounce},    {"Tool_Bomb", Piece::Bomb},    {"Tool_portal", Piece::Portal},
-            };
-            const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                            [o](const auto& k) { return TagIs(o, k.first); });
-            if (found == std::end(kKinds)) continue;
-            const Piece kind = found->second;
+            Piece kind;
+            if (TagIs(o, "Thorn")) {
+                kind = Piece::Thorn;
+            } else if (TagIs(o, "Gold2")) {
+                kind = Piece::Gold2;
+            } else if (const std::size_t tool = tools::IndexOf(o->tag); tool < tools::kTools.size()) {
+                kind = ToolPiece(tool);
+            } else {
+                continue;
+            }
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
             if (y < -kPieceBelow || y > kPieceAbove) continue;
@@ -717,16 +731,8 @@ float Autoplay::PickupsLeft(const Sim& s) {
 }
 
 float Autoplay::Worth(Piece kind) {
-    switch (kind) {
-        case Piece::Heart: return kHeartWorth;
-        case Piece::Boost: return kBoostWorth;
-        case Piece::Portal: return kPortalWorth;
-        case Piece::Shield: return kShieldWorth;
-        case Piece::Bounce: return kBounceWorth;
-        case Piece::Bomb: return kBombWorth;
-        case Piece::Magnet: return kMagnetWorth;
-        default: return 0;
-    }
+    const std::size_t tool = std::size_t(kind) - kFirstTool;
+    return std::size_t(kind) >= kFirstTool && tool < tools::kTools.size() ? tools::kTools[tool].worth : 0;
 }
 
 bool Autoplay::Choose(const Sim& start, long frame) {
