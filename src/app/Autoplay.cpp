@@ -22,7 +22,6 @@
 #include "player/PlayerController1.h"
 #include "scenes/PathTemplates.h"
 #include "scenes/Scenes.h"
-#include "scenes/ToolTable.h"
 #include "world/GeneratePath.h"
 #include "world/RoadItem.h"
 
@@ -94,17 +93,17 @@ float Closest(float y0, float y1, float u0, float u1) {
 
 bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
 
-// A tool of the scene's table as a piece. The foresight plays out the effects of the tools the
-// pieces name, so their places in the table are checked here.
+// A tool of the scene's table as a piece. The tools the pieces name must be in the table, or
+// their effects would be played out for something else.
 constexpr Autoplay::Piece ToolPiece(std::size_t tool) { return Autoplay::Piece(Autoplay::kFirstTool + tool); }
-static_assert(tools::kTools.size() <= 255 - Autoplay::kFirstTool);
-static_assert(ToolPiece(tools::IndexOf("Life")) == Autoplay::Piece::Heart);
-static_assert(ToolPiece(tools::IndexOf("Tool_acce")) == Autoplay::Piece::Boost);
-static_assert(ToolPiece(tools::IndexOf("Tool_Dun")) == Autoplay::Piece::Shield);
-static_assert(ToolPiece(tools::IndexOf("Tool_Magnet")) == Autoplay::Piece::Magnet);
-static_assert(ToolPiece(tools::IndexOf("Tool_Pop")) == Autoplay::Piece::Bounce);
-static_assert(ToolPiece(tools::IndexOf("Tool_Bomb")) == Autoplay::Piece::Bomb);
-static_assert(ToolPiece(tools::IndexOf("Tool_portal")) == Autoplay::Piece::Portal);
+static_assert(Autoplay::kFirstTool + tools::kTools.size() <= 255);
+static_assert([] {
+    for (Autoplay::Piece named : {Autoplay::Piece::Heart, Autoplay::Piece::Boost, Autoplay::Piece::Shield,
+                                  Autoplay::Piece::Magnet, Autoplay::Piece::Bounce, Autoplay::Piece::Bomb,
+                                  Autoplay::Piece::Portal})
+        if (std::size_t(named) >= Autoplay::kFirstTool + tools::kTools.size()) return false;
+    return true;
+}());
 }  // namespace
 
 bool Autoplay::Button::Visible(Engine& engine, double now) {
@@ -731,8 +730,9 @@ float Autoplay::PickupsLeft(const Sim& s) {
 }
 
 float Autoplay::Worth(Piece kind) {
-    const std::size_t tool = std::size_t(kind) - kFirstTool;
-    return std::size_t(kind) >= kFirstTool && tool < tools::kTools.size() ? tools::kTools[tool].worth : 0;
+    if (std::uint8_t(kind) < kFirstTool) return 0;
+    const std::size_t tool = std::size_t(std::uint8_t(kind) - kFirstTool);
+    return tool < tools::kTools.size() ? tools::kTools[tool].worth : 0;
 }
 
 bool Autoplay::Choose(const Sim& start, long frame) {

@@ -24,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "scenes/ToolTable.h"
 #include "ui/PanelNames.h"
 
 namespace vantrell {
@@ -45,8 +46,18 @@ public:
     // What the character can meet on the face, told apart by tag: thorns, Gold2 blocks and then
     // the tools of the scene's tool table, in its order (kFirstTool + entry). The tools named
     // here are those whose effect the foresight plays out; any other is reckoned by its worth.
-    enum class Piece : std::uint8_t { Thorn, Gold2, Heart, Boost, Shield, Magnet, Bounce, Bomb, Portal };
-    static constexpr std::uint8_t kFirstTool = std::uint8_t(Piece::Heart);
+    static constexpr std::uint8_t kFirstTool = 2;
+    enum class Piece : std::uint8_t {
+        Thorn,
+        Gold2,
+        Heart = kFirstTool + tools::IndexOf("Life"),
+        Boost = kFirstTool + tools::IndexOf("Tool_acce"),
+        Shield = kFirstTool + tools::IndexOf("Tool_Dun"),
+        Magnet = kFirstTool + tools::IndexOf("Tool_Magnet"),
+        Bounce = kFirstTool + tools::IndexOf("Tool_Pop"),
+        Bomb = kFirstTool + tools::IndexOf("Tool_Bomb"),
+        Portal = kFirstTool + tools::IndexOf("Tool_portal"),
+    };
 
     // Height kept from a thorn beyond touching it, and depth beyond its reach, against what a
     // foreseen swing may be off by. Coming closer is dear (kMarginCost metres of travel, more the

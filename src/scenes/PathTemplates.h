@@ -2,7 +2,7 @@
 // The building face: the path generator's templates and scene values, named in one place. The
 // road segments, the eight combinations, the heart and tool pickups, the cloud mask, the five
 // themes, the bomb's crash burst and the coin effects are all built here, on the generator the
-// main scene made.
+// main scene made. What each pickup carries and looks like is its entry in ToolTable.h.
 //
 // Geometry, in world units (one unit is one metre). The face of the building is the plane
 // z = kWallZ of the main scene, on the +z side of the character. A segment is a wall slab
