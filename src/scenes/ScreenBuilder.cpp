@@ -26,7 +26,12 @@ Widget* ScreenBuilder::Group(GameObject* parent, std::string_view name, Vector2 
 
 UISprite* ScreenBuilder::Sprite(GameObject* parent, std::string_view name, Vector2 at, Vector2 size,
                                 std::string_view spriteName, int depth, Color color) const {
-    UISprite* s = Node(parent, name, at)->AddComponent<UISprite>();
+    return SpriteOn(Node(parent, name, at), size, spriteName, depth, color);
+}
+
+UISprite* ScreenBuilder::SpriteOn(GameObject* o, Vector2 size, std::string_view spriteName, int depth,
+                                  Color color) const {
+    UISprite* s = o->AddComponent<UISprite>();
     s->SetDimensions(size.x, size.y);
     s->color = color;
     s->spriteName = std::string(spriteName);

@@ -74,6 +74,9 @@ struct ScreenBuilder {
     Widget* Group(GameObject* parent, std::string_view name, Vector2 at, Vector2 size = {0, 0}) const;
     UISprite* Sprite(GameObject* parent, std::string_view name, Vector2 at, Vector2 size, std::string_view spriteName,
                      int depth, Color color = screen::kInk) const;
+    // The same picture on an object made elsewhere (a template to clone, say).
+    UISprite* SpriteOn(GameObject* o, Vector2 size, std::string_view spriteName, int depth,
+                       Color color = screen::kInk) const;
     // A label in ink; a zero `box` is one line of the text.
     Label* Text(GameObject* parent, std::string_view name, Vector2 at, std::string_view text, int fontSize, int depth,
                 Vector2 box = {0, 0}) const;

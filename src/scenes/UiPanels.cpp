@@ -26,6 +26,7 @@ namespace vantrell {
 namespace {
 
 using namespace uipanels;
+using namespace panels;
 using namespace screen;
 using Builder = scene::ScreenBuilder;
 
@@ -148,11 +149,7 @@ void BuildInGamePanel(const Builder& b, GameObject* root, bool devSwitches) {
 
     // One heart icon, cloned into the hearts row for every heart held.
     GameObject* heart = b.e.CreateTemplate("HeartIcon");
-    UISprite* heartSprite = heart->AddComponent<UISprite>();
-    heartSprite->SetDimensions(kHeartSize.x, kHeartSize.y);
-    heartSprite->color = kInk;
-    heartSprite->spriteName = "icon_heart";
-    heartSprite->depth = kDepthBoard;
+    b.SpriteOn(heart, kHeartSize, "icon_heart", kDepthBoard);
     b.PopIn(heart, {0, 0, 1});
     // The template outlives the scene that built it, like the HUD that clones it.
     b.e.DontDestroyOnLoad(heart);
