@@ -101,6 +101,18 @@ bool SweptMeet(float y, float moveY, float z, float moveZ, float reachY, float r
 }
 
 bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
+
+// A tool of the scene's table as a piece. The tools the pieces name must be in the table, or
+// their effects would be played out for something else.
+constexpr Autoplay::Piece ToolPiece(std::size_t tool) { return Autoplay::Piece(Autoplay::kFirstTool + tool); }
+static_assert(Autoplay::kFirstTool + tools::kTools.size() <= 255);
+static_assert([] {
+    for (Autoplay::Piece named : {Autoplay::Piece::Heart, Autoplay::Piece::Boost, Autoplay::Piece::Shield,
+                                  Autoplay::Piece::Magnet, Autoplay::Piece::Bounce, Autoplay::Piece::Bomb,
+                                  Autoplay::Piece::Portal})
+        if (std::size_t(named) >= Autoplay::kFirstTool + tools::kTools.size()) return false;
+    return true;
+}());
 }  // namespace
 
 bool Autoplay::Button::Visible(Engine& engine, double now) {
@@ -414,15 +426,16 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
             for (Transform* c : t->children()) stack_.push_back(c);
             if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
             // The pieces the player cares about, by tag.
-            static constexpr std::pair<std::string_view, Piece> kKinds[] = {
-                {"Thorn", Piece::Thorn},        {"Gold2", Piece::Gold2},       {"Life", Piece::Heart},
-                {"Tool_acce", Piece::Boost},    {"Tool_Dun", Piece::Shield},   {"Tool_Magnet", Piece::Magnet},
-                {"Tool_Pop", Piece::Bounce},    {"Tool_Bomb", Piece::Bomb},    {"Tool_portal", Piece::Portal},
-            };
-            const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                            [o](const auto& k) { return TagIs(o, k.first); });
-            if (found == std::end(kKinds)) continue;
-            const Piece kind = found->second;
+            Piece kind;
+            if (TagIs(o, "Thorn")) {
+                kind = Piece::Thorn;
+            } else if (TagIs(o, "Gold2")) {
+                kind = Piece::Gold2;
+            } else if (const std::size_t tool = tools::IndexOf(o->tag); tool < tools::kTools.size()) {
+                kind = ToolPiece(tool);
+            } else {
+                continue;
+            }
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
             if (y < -kPieceBelow || y > kPieceAbove) continue;
@@ -739,16 +752,9 @@ float Autoplay::PickupsLeft(const Sim& s) {
 }
 
 float Autoplay::Worth(Piece kind) {
-    switch (kind) {
-        case Piece::Heart: return kHeartWorth;
-        case Piece::Boost: return kBoostWorth;
-        case Piece::Portal: return kPortalWorth;
-        case Piece::Shield: return kShieldWorth;
-        case Piece::Bounce: return kBounceWorth;
-        case Piece::Bomb: return kBombWorth;
-        case Piece::Magnet: return kMagnetWorth;
-        default: return 0;
-    }
+    if (std::uint8_t(kind) < kFirstTool) return 0;
+    const std::size_t tool = std::size_t(std::uint8_t(kind) - kFirstTool);
+    return tool < tools::kTools.size() ? tools::kTools[tool].worth : 0;
 }
 
 bool Autoplay::Choose(const Sim& start, long frame) {
