@@ -11,9 +11,11 @@
 #include "app/ClickTarget.h"
 #include "app/FrameClock.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BodyStep.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/Obb.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -49,8 +51,6 @@ const float kThornHalfSpan = std::hypot(pathscene::kThornSize.x, pathscene::kTho
 constexpr float kGold2Half = pathscene::kGold2Size.x * kScale / 2;
 constexpr float kPickupHalfWidth = pathscene::kPickupSize.x * kScale / 2;
 constexpr float kPickupHalfDepth = pathscene::kPickupSize.z * kScale / 2;
-// A Gold2 block met off its front pays out once the world has carried it this far above.
-constexpr float kGold2Payout = 1.4f;
 
 constexpr float kPhysicsStep = float(Time::kFixedDeltaTime);
 // Frames a foreseen swing runs at most (a bounce swing lasts some 90).
@@ -90,6 +90,15 @@ float Closest(float y0, float y1, float u0, float u1) {
     const float a = y0 + (y1 - y0) * u0, b = y0 + (y1 - y0) * u1;
     if ((a <= 0) != (b <= 0)) return 0;
     return std::min(std::abs(a), std::abs(b));
+}
+
+// Whether the character's box meets a piece's over the physics step just taken, as the physics
+// sweeps a trigger: the piece's offset from the character at the end of the step in height and
+// in depth, its move relative to the character over the step, and the two boxes' half sizes
+// added up. Across the face the piece was found in line already.
+bool SweptMeet(float y, float moveY, float z, float moveZ, float reachY, float reachZ) {
+    float lo = 0, hi = 1;
+    return NarrowSweepWindow(y, moveY, reachY, lo, hi) && NarrowSweepWindow(z, moveZ, reachZ, lo, hi);
 }
 
 bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
@@ -228,6 +237,7 @@ void Autoplay::DriveRun(Engine& engine, double now) {
     rules_.dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : 1.0f / 60;
     rules_.cruise = world->moveSpeed;
     rules_.ramp = world->speedOffset_add_common;
+    rules_.drag = body->drag;
     Learn(*player, me, body->velocity.z, frame, now, engine.physics().stepCount());
     // Boost and portal carry the world whatever the finger does, and nothing on the face harms.
     bool want = true;
@@ -295,8 +305,18 @@ void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long
     const bool canMove = player.IsCanMove();
     if (steps > 0 && !carried && !lastCarried_ && canMove && lastCanMove_ && dz > 0.05f && r.wallZ - lastZ_ > 0.05f) {
         const float dv = vz - lastVz_;
-        if (std::abs(dv) < 0.6f * float(steps))
-            FitPull(0.5f * (dz + r.wallZ - lastZ_), 0.5f * (vz + lastVz_), dv / (float(steps) * kPhysicsStep), 1);
+        if (std::abs(dv) < 0.6f * float(steps)) {
+            // The pull before drag: over n steps each keeping k of the velocity, v0 becomes
+            // v0 k^n + a dt (k + ... + k^n).
+            const float keep = StepVelocity(1.0f, 0.0f, 0.0f, r.drag, kPhysicsStep);
+            float kept = 1, gained = 0;
+            for (int i = 0; i < steps; ++i) {
+                kept *= keep;
+                gained += kept;
+            }
+            if (gained > 0)
+                FitPull(0.5f * (dz + r.wallZ - lastZ_), 0.5f * (vz + lastVz_), (vz - lastVz_ * kept) / (gained * kPhysicsStep), 1);
+        }
     }
     // The rope the character hangs from, and so how it rises as it swings.
     r.rope = false;
@@ -493,7 +513,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     s.down = want;
     // A kick: the velocity halves, and unless one is under way the world stops for the jump.
     auto addForce = [&] {
-        s.vz *= 0.5f;
+        s.vz *= PlayerController1::kKickKeeps;
         if (!s.canApply) return;
         s.canApply = false;
         if (s.canPlayPop) {
@@ -507,9 +527,11 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     const int steps = StepsAhead(s);
     for (int i = 0; i < steps && !s.dead; ++i) {
         if (!s.atWall || s.vz < 0) {
+            // The body's step, in the physics' own rule, under the pull learnt.
             const float dz = r.wallZ - s.z;
-            s.vz += (r.pull[0] + dz * (r.pull[1] + r.pull[2] * s.vz * s.vz)) * kPhysicsStep;
-            s.z += s.vz * kPhysicsStep;
+            const float pull = r.pull[0] + dz * (r.pull[1] + r.pull[2] * s.vz * s.vz);
+            s.vz = StepVelocity(s.vz, 0.0f, pull, r.drag, kPhysicsStep);
+            s.z = StepPosition(s.z, s.vz, kPhysicsStep);
         }
         if (s.z >= r.wallZ) {
             s.z = r.wallZ;
@@ -555,7 +577,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         break;
                     }
                     const float near = Closest(y0, y1, u0, u1) - band;
-                    const bool touches = Beyond(s.stepZ, s.z, reach, u0, u1) && Closest(y0, y1, u0, u1) < band;
+                    const bool touches = SweptMeet(y1, y1 - y0, p.z - s.z, s.stepZ - s.z, band, kThornHalfSpan + r.halfDepth);
                     if (!safe && touches && !p.touching) {
                         if (s.hearts > 0) {
                             s.hearts -= 1;
@@ -582,7 +604,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         if (s.z >= p.z) {
                             // Met from the front: it breaks and pushes the character back.
                             p.alive = false;
-                            s.vz = -r.kickSpeed * 0.5f;
+                            s.vz = -r.kickSpeed * PlayerController1::kGold2PushBack;
                             s.atWall = false;
                         } else {
                             // Otherwise the character kicks off it as off the wall.
@@ -596,12 +618,12 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         s.z = p.z - kGold2Half - r.halfDepth;
                         if (s.vz > 0) s.vz = 0;
                     }
-                    if (p.pending && y1 > kGold2Payout) p.alive = false;
+                    if (p.pending && y1 > PlayerController1::kGold2PayoutHeight) p.alive = false;
                     break;
                 }
                 default: {
-                    if (!Beyond(s.stepZ, s.z, p.z - kPickupHalfDepth - r.halfDepth, u0, u1) ||
-                        Closest(y0, y1, u0, u1) >= r.halfHeight + kPickupHalfWidth)
+                    if (!SweptMeet(y1, y1 - y0, p.z - s.z, s.stepZ - s.z, r.halfHeight + kPickupHalfWidth,
+                                   kPickupHalfDepth + r.halfDepth))
                         break;
                     p.alive = false;
                     if (p.kind == Piece::Heart && !r.heartsWanted) break;

@@ -141,6 +141,7 @@ private:
         // The pull back to the wall: a constant, and the rope's share, which grows with the
         // distance from the wall and, swinging fast, with the square of the speed.
         std::array<float, 3> pull{12, 0.66f, 0.0045f};
+        float drag = 0;  // the body's, which the physics applies after the pull
         // The rope: the character swings on a circle round its anchor, and so rises as it swings
         // out of the anchor's plumb line.
         bool rope = false;
