@@ -77,9 +77,9 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
-    // Where it stands in the live list of its kind (renderers, colliders...), or -1: kept by the
-    // list. A copy may carry its original's place; the list checks the place holds this one.
-    std::int32_t liveSlot_ = -1;
+    // The number it was given as it joined the live list of its kind (renderers, colliders...),
+    // kept by the list. A copy may carry its original's; the list checks the entry is this one.
+    std::uint64_t liveJoin_ = 0;
     // Its place among the engine's live components, which orders its Update among the others.
     std::uint64_t liveOrder_ = 0;
 };
