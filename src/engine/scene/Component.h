@@ -80,8 +80,6 @@ private:
     // The number it was given as it joined the live list of its kind (renderers, colliders...),
     // kept by the list. A copy may carry its original's; the list checks the entry is this one.
     std::uint64_t liveJoin_ = 0;
-    // Its place among the engine's live components, which orders its Update among the others.
-    std::uint64_t liveOrder_ = 0;
 };
 
 template <typename T>

@@ -1,7 +1,6 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
@@ -130,37 +129,19 @@ bool Runs(const Component* c) { return Enabled(c) && !c->gameObject()->isDestroy
 }  // namespace
 
 void Engine::RefreshTicking() {
-    // Worked out from what changed rather than from every live component: those started since
-    // the last time leave the starting list and join the updating lists where their order among
-    // the live components puts them; those gone, and those found to have no such hook, drop out.
     if (!tickingStale_) return;
-    justStarted_.clear();
-    std::size_t waiting = 0;
-    for (Component* c : starting_) {
+    starting_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
+    for (Component* c : live_) {
         if (!c) continue;
-        if (c->started_)
-            justStarted_.push_back(c);
-        else
-            starting_[waiting++] = c;
+        if (!c->started_) {
+            starting_.push_back(c);
+            continue;
+        }
+        if (c->hasUpdate_) updating_.push_back(c);
+        if (c->hasLateUpdate_) lateUpdating_.push_back(c);
     }
-    starting_.resize(waiting);
-    auto merge = [this](std::vector<Component*>& list, bool Component::*has) {
-        std::size_t kept = 0;
-        for (Component* c : list)
-            if (c && c->*has) list[kept++] = c;
-        list.resize(kept);
-        mergeScratch_.clear();
-        for (Component* c : justStarted_)
-            if (c->*has) mergeScratch_.push_back(c);
-        if (mergeScratch_.empty()) return;
-        // Into a list of its own (the library's merge in place may take memory for it).
-        mergedScratch_.clear();
-        std::merge(list.begin(), list.end(), mergeScratch_.begin(), mergeScratch_.end(), std::back_inserter(mergedScratch_),
-                   [](const Component* a, const Component* b) { return a->liveOrder_ < b->liveOrder_; });
-        list.swap(mergedScratch_);
-    };
-    merge(updating_, &Component::hasUpdate_);
-    merge(lateUpdating_, &Component::hasLateUpdate_);
     tickingStale_ = false;
 }
 
@@ -336,9 +317,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Vector3 position, Qu
 
 void Engine::RegisterLive(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;
-    c->liveOrder_ = ++liveCount_;
     live_.push_back(c);
-    starting_.push_back(c);
+    if (!tickingStale_) starting_.push_back(c);
     startable_ = true;
 }
 

@@ -197,12 +197,6 @@ private:
     std::vector<Component*> updating_;
     std::vector<Component*> lateUpdating_;
     bool tickingStale_ = false;
-    // Numbers the live components as they join live_, which keeps them in that order.
-    std::uint64_t liveCount_ = 0;
-    // Scratch of RefreshTicking, kept between frames.
-    std::vector<Component*> justStarted_;
-    std::vector<Component*> mergeScratch_;
-    std::vector<Component*> mergedScratch_;
     // Whether a component not started yet may have become ready since the last look: otherwise
     // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.
     bool startable_ = true;
