@@ -632,17 +632,19 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     // The world mover, then the finger's input, then the kick's animation, in the frame's order.
     if (s.moving) {
         if (s.adding) {
-            s.speed = BuildMove::RampUp(s.speed, r.ramp, r.dt, r.cruise);
-            if (s.speed >= r.cruise) s.adding = false;
+            const BuildMove::Ramp ramp = BuildMove::RampUp(s.speed, r.ramp, r.dt, r.cruise);
+            s.speed = ramp.speed;
+            if (ramp.done) s.adding = false;
         }
         if (s.braking) {
-            s.speed = BuildMove::RampDown(s.speed, BuildMove::kBrakeFactor * r.ramp, r.dt);
-            if (s.speed <= 0) {
+            const BuildMove::Ramp ramp = BuildMove::RampDown(s.speed, BuildMove::kBrakeFactor * r.ramp, r.dt);
+            s.speed = ramp.speed;
+            if (ramp.done) {
                 s.moving = false;
                 s.braking = false;
             }
         }
-        s.travel += s.speed * r.dt;
+        s.travel += BuildMove::FrameTravel(s.speed, r.dt);
     }
     // The press frame itself forwards nothing; a lift brakes at once.
     if (released) {
