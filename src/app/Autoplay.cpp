@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -185,16 +186,20 @@ void Autoplay::BeforeFrame(Engine& engine) {
 
 bool Autoplay::DriveScreens(Engine& engine, double now) {
     // A held finger is lifted first; the button is pressed on the next frame.
-    auto click = [&](const char* path) {
+    auto click = [&](const Button& b) {
         if (held_) {
             Release(engine);
             return true;
         }
+        // Named as a script's click names it, by the panel and the button the autoplay looks for.
+        std::string path(b.panel);
+        path += '/';
+        path += b.name;
         if (auto at = ClickTarget(engine, path)) Click(engine, *at);
         return true;
     };
-    if (startButton_.Visible(engine, now) && now >= worldSeenAt_ + kStartDelay) return click("MainPanel/GameStartBtn");
-    if (guideButton_.Visible(engine, now)) return click("InGamePanel/DirectorBtn");
+    if (startButton_.Visible(engine, now) && now >= worldSeenAt_ + kStartDelay) return click(startButton_);
+    if (guideButton_.Visible(engine, now)) return click(guideButton_);
     bool restart = restartButton_.Visible(engine, now);
     bool over = restartButton_.PanelOpen();
     if (over != overPanelOpen_) {
@@ -203,7 +208,7 @@ bool Autoplay::DriveScreens(Engine& engine, double now) {
     }
     if (over && restart && now >= overPanelAt_ + kRestartDelay) {
         if (!held_) overPanelAt_ = now + 1e9;  // once per opening
-        return click("OverPanel/RestartBtn");
+        return click(restartButton_);
     }
     return false;
 }
