@@ -13,6 +13,7 @@
 #include "scenes/LabelLanguage.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/SkinSettingsPanels.h"
+#include "scenes/ToolTable.h"
 #include "scenes/UiSprites.h"
 #include "ui/InGamePanel.h"
 #include "ui/LoadSceneManager.h"
@@ -37,6 +38,11 @@ constexpr Color kCalm{0.22f, 0.55f, 0.95f, 1};
 constexpr Color kWarn{0.95f, 0.25f, 0.22f, 1};
 constexpr Color kDev{0.35f, 0.35f, 0.40f, 0.85f};
 constexpr Color kClear{0, 0, 0, 0};
+
+// The HUD shows the badges the tools' pickups wear.
+constexpr std::string_view kHeartBadge = tools::Find("Life")->badge;
+constexpr std::string_view kShieldBadge = tools::Find("Tool_Dun")->badge;
+constexpr std::string_view kMagnetBadge = tools::Find("Tool_Magnet")->badge;
 
 // The HUD's status column: the first slot and the height of one container.
 constexpr Vector2 kColumnAt{-250, 470};
@@ -144,12 +150,12 @@ void BuildInGamePanel(const Builder& b, GameObject* root, bool devSwitches) {
         c->SetActive(false);
         hud->containerList.push_back(c->transform());
     };
-    toolContainer("DunContainer", kCalm, "icon_dun");
-    toolContainer("MagnetContainer", kWarn, "icon_magnet");
+    toolContainer("DunContainer", kCalm, kShieldBadge);
+    toolContainer("MagnetContainer", kWarn, kMagnetBadge);
 
     // One heart icon, cloned into the hearts row for every heart held.
     GameObject* heart = b.e.CreateTemplate("HeartIcon");
-    b.SpriteOn(heart, kHeartSize, "icon_heart", kDepthBoard);
+    b.SpriteOn(heart, kHeartSize, kHeartBadge, kDepthBoard);
     b.PopIn(heart, {0, 0, 1});
     // The template outlives the scene that built it, like the HUD that clones it.
     b.e.DontDestroyOnLoad(heart);

@@ -441,7 +441,7 @@ TexturePtr Logo(std::string name) {
 
 // Every picture by its sprite name, with the maker that draws it.
 struct Picture {
-    const char* name;
+    std::string_view name;
     TexturePtr (*make)(std::string name);
 };
 
@@ -470,7 +470,7 @@ constexpr Picture kPictures[] = {
     {"hud_score_bg",
      [](std::string n) { return Pill(std::move(n), 170, 45, Alpha(kInkDark, 0.5f), Alpha(kWhite, 0.2f), 0.04f); }},
     {"icon_depth", DepthIcon},
-    {"icon_heart", HeartIcon},
+    {tools::Find("Life")->badge, HeartIcon},
     {"bar_back",
      [](std::string n) { return Pill(std::move(n), 120, 18, Alpha(kInkDark, 0.6f), Alpha(kWhite, 0.35f), 0.1f); }},
     {"bar_fill", BarFill},
@@ -503,7 +503,7 @@ constexpr Picture kPictures[] = {
 }  // namespace
 
 void RegisterUiSprites(SpriteLibrary& s) {
-    for (const Picture& p : kPictures) s.RegisterMaker(p.name, [p] { return p.make(p.name); });
+    for (const Picture& p : kPictures) s.RegisterMaker(std::string(p.name), [p] { return p.make(std::string(p.name)); });
     // A badge with no icon is one of the pictures above.
     for (const tools::Tool& t : tools::kTools)
         if (t.icon) s.RegisterMaker(std::string(t.badge), [&t] { return ToolBadge(t); });
