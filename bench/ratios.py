@@ -102,6 +102,14 @@ ROWS = [
     ("event raised to 100 handlers against 1", ratio("BM_RaiseEvent/100", "BM_RaiseEvent/1"), "x", "", None),
     ("50-node template clone, share of 8.3 ms", share("BM_Instantiate50NodeTree"), "%", "", None),
     ("rendering a run's frame (GL ES 3, offscreen), share of 8.3 ms", share("BM_RenderRunFrame"), "%", "", None),
+    ("heap allocations of ours per steady window frame, run past its first minute",
+     counter("BM_WindowFrameAllocations/1", "ours_per_frame"), "", "0", lambda v: v == 0),
+    ("heap allocations of ours per steady window frame, main menu",
+     counter("BM_WindowFrameAllocations/0", "ours_per_frame"), "", "0", lambda v: v == 0),
+    ("the GL driver's own allocations inside its calls per window frame, run (apart)",
+     counter("BM_WindowFrameAllocations/1", "driver_per_frame"), "", "", None),
+    ("the GL driver's own allocations inside its calls per window frame, main menu (apart)",
+     counter("BM_WindowFrameAllocations/0", "driver_per_frame"), "", "", None),
 ]
 
 
@@ -129,6 +137,8 @@ def main(argv):
             shown = "not measured"
         elif r["unit"] == "%":
             shown = f"{r['value']:.3g} %"
+        elif r["unit"] == "":
+            shown = f"{r['value']:.3g}"
         else:
             shown = f"{r['value']:.3g} x" if r["value"] < 1000 else f"{r['value']:,.0f} x"
         mark = {None: "", True: "met", False: "MISSED"}[r["met"]]
