@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/physics/BodyStep.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collision.h"
@@ -391,6 +392,35 @@ TEST(PhysicsForces, FrozenAxesAndDisabledConstantForce) {
     EXPECT_NEAR(b->velocity.z, 2, 1e-3f);
 }
 
+// What foresees a body's swing steps it with the world's own rule: a free body's step, with
+// gravity, a constant force, an impulse and drag, is StepVelocity then StepPosition, bit for
+// bit, on the whole vector and on any one axis of it.
+TEST(PhysicsForces, AFreeBodyStepsAsTheSharedBodyStepDoes) {
+    Engine e;
+    GameObject* o = e.CreateObject("body");
+    o->transform()->SetPosition({0.3f, 2.7f, -1.1f});
+    Rigidbody* b = MakeBody(o, false, true);
+    b->mass = 1.7f;
+    b->drag = 0.35f;
+    b->velocity = {0.4f, -3.3f, 7.9f};
+    o->AddComponent<ConstantForce>()->force = {0.2f, 0, 12.5f};
+    const float dt = float(Time::kFixedDeltaTime);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const Vector3 v0 = b->velocity, p0 = o->transform()->position();
+        const Vector3 impulse = step == 1 ? Vector3{0, 0, -4} : Vector3{};
+        if (step == 1) b->AddForce(impulse, ForceMode::VelocityChange);
+        const Vector3 accel = Vector3{0.2f, 0, 12.5f} / b->mass + e.physics().gravity();
+        e.physics().Step();
+        const Vector3 v = StepVelocity(v0, impulse, accel, b->drag, dt);
+        EXPECT_EQ(b->velocity, v);
+        EXPECT_EQ(o->transform()->position(), StepPosition(p0, v, dt));
+        const float vz = StepVelocity(v0.z, impulse.z, accel.z, b->drag, dt);
+        EXPECT_EQ(vz, b->velocity.z);
+        EXPECT_EQ(StepPosition(p0.z, vz, dt), o->transform()->position().z);
+    }
+}
+
 // ---------------------------------------------------------------- who hears of a contact
 
 TEST(PhysicsReports, ChildColliderReportsToItsObjectAndToTheBodyObject) {
@@ -592,6 +622,32 @@ TEST(PhysicsGeometry, SweptBoxesMeetWhenTheirPathsCross) {
     ASSERT_TRUE(ObbPenetration(cube, wall, n, depth));
     ExpectNear(n, {0, 0, -1}, 1e-6f);
     EXPECT_NEAR(depth, 0.05f, 1e-5f);
+}
+
+// For boxes that keep to the world's axes the swept test is the sweep windows of those axes
+// sharing a moment, which is how foresight of a trigger contact runs it.
+TEST(PhysicsGeometry, SweepWindowsOnTheWorldAxesAreTheSweptTest) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> offset(-2, 2), size(0.05f, 1.2f);
+    int met = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Obb a, b;
+        a.center = {offset(rng), offset(rng), offset(rng)};
+        b.center = {offset(rng), offset(rng), offset(rng)};
+        a.half = {size(rng), size(rng), size(rng)};
+        b.half = {size(rng), size(rng), size(rng)};
+        // Sometimes no move across, as a piece in line with the character has none.
+        const Vector3 travel{i % 3 == 0 ? 0 : offset(rng), offset(rng), offset(rng)};
+        const Vector3 d = b.center - a.center, reach = a.half + b.half;
+        float lo = 0, hi = 1;
+        const bool windows = NarrowSweepWindow(d.x, travel.x, reach.x, lo, hi) &&
+                             NarrowSweepWindow(d.y, travel.y, reach.y, lo, hi) &&
+                             NarrowSweepWindow(d.z, travel.z, reach.z, lo, hi);
+        ASSERT_EQ(windows, ObbSweptOverlap(a, b, travel)) << i;
+        met += windows;
+    }
+    EXPECT_GT(met, 200);
+    EXPECT_LT(met, 1800);
 }
 
 TEST(PhysicsGeometry, BroadPhaseAgreesWithTestingEveryPair) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -10,9 +11,11 @@
 #include "app/ClickTarget.h"
 #include "app/FrameClock.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BodyStep.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/Obb.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -48,8 +51,6 @@ const float kThornHalfSpan = std::hypot(pathscene::kThornSize.x, pathscene::kTho
 constexpr float kGold2Half = pathscene::kGold2Size.x * kScale / 2;
 constexpr float kPickupHalfWidth = pathscene::kPickupSize.x * kScale / 2;
 constexpr float kPickupHalfDepth = pathscene::kPickupSize.z * kScale / 2;
-// A Gold2 block met off its front pays out once the world has carried it this far above.
-constexpr float kGold2Payout = 1.4f;
 
 constexpr float kPhysicsStep = float(Time::kFixedDeltaTime);
 // Frames a foreseen swing runs at most (a bounce swing lasts some 90).
@@ -91,7 +92,28 @@ float Closest(float y0, float y1, float u0, float u1) {
     return std::min(std::abs(a), std::abs(b));
 }
 
+// Whether the character's box meets a piece's over the physics step just taken, as the physics
+// sweeps a trigger: the piece's offset from the character at the end of the step in height and
+// in depth, its move relative to the character over the step, and the two boxes' half sizes
+// added up. Across the face the piece was found in line already.
+bool SweptMeet(float y, float moveY, float z, float moveZ, float reachY, float reachZ) {
+    float lo = 0, hi = 1;
+    return NarrowSweepWindow(y, moveY, reachY, lo, hi) && NarrowSweepWindow(z, moveZ, reachZ, lo, hi);
+}
+
 bool TagIs(const GameObject* o, std::string_view tag) { return o->tag == tag; }
+
+// A tool of the scene's table as a piece. The tools the pieces name must be in the table, or
+// their effects would be played out for something else.
+constexpr Autoplay::Piece ToolPiece(std::size_t tool) { return Autoplay::Piece(Autoplay::kFirstTool + tool); }
+static_assert(Autoplay::kFirstTool + tools::kTools.size() <= 255);
+static_assert([] {
+    for (Autoplay::Piece named : {Autoplay::Piece::Heart, Autoplay::Piece::Boost, Autoplay::Piece::Shield,
+                                  Autoplay::Piece::Magnet, Autoplay::Piece::Bounce, Autoplay::Piece::Bomb,
+                                  Autoplay::Piece::Portal})
+        if (std::size_t(named) >= Autoplay::kFirstTool + tools::kTools.size()) return false;
+    return true;
+}());
 }  // namespace
 
 bool Autoplay::Button::Visible(Engine& engine, double now) {
@@ -173,16 +195,20 @@ void Autoplay::BeforeFrame(Engine& engine) {
 
 bool Autoplay::DriveScreens(Engine& engine, double now) {
     // A held finger is lifted first; the button is pressed on the next frame.
-    auto click = [&](const char* path) {
+    auto click = [&](const Button& b) {
         if (held_) {
             Release(engine);
             return true;
         }
+        // Named as a script's click names it, by the panel and the button the autoplay looks for.
+        std::string path(b.panel);
+        path += '/';
+        path += b.name;
         if (auto at = ClickTarget(engine, path)) Click(engine, *at);
         return true;
     };
-    if (startButton_.Visible(engine, now) && now >= worldSeenAt_ + kStartDelay) return click("MainPanel/GameStartBtn");
-    if (guideButton_.Visible(engine, now)) return click("InGamePanel/DirectorBtn");
+    if (startButton_.Visible(engine, now) && now >= worldSeenAt_ + kStartDelay) return click(startButton_);
+    if (guideButton_.Visible(engine, now)) return click(guideButton_);
     bool restart = restartButton_.Visible(engine, now);
     bool over = restartButton_.PanelOpen();
     if (over != overPanelOpen_) {
@@ -191,7 +217,7 @@ bool Autoplay::DriveScreens(Engine& engine, double now) {
     }
     if (over && restart && now >= overPanelAt_ + kRestartDelay) {
         if (!held_) overPanelAt_ = now + 1e9;  // once per opening
-        return click("OverPanel/RestartBtn");
+        return click(restartButton_);
     }
     return false;
 }
@@ -211,6 +237,7 @@ void Autoplay::DriveRun(Engine& engine, double now) {
     rules_.dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : 1.0f / 60;
     rules_.cruise = world->moveSpeed;
     rules_.ramp = world->speedOffset_add_common;
+    rules_.drag = body->drag;
     Learn(*player, me, body->velocity.z, frame, now, engine.physics().stepCount());
     // Boost and portal carry the world whatever the finger does, and nothing on the face harms.
     bool want = true;
@@ -278,8 +305,18 @@ void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long
     const bool canMove = player.IsCanMove();
     if (steps > 0 && !carried && !lastCarried_ && canMove && lastCanMove_ && dz > 0.05f && r.wallZ - lastZ_ > 0.05f) {
         const float dv = vz - lastVz_;
-        if (std::abs(dv) < 0.6f * float(steps))
-            FitPull(0.5f * (dz + r.wallZ - lastZ_), 0.5f * (vz + lastVz_), dv / (float(steps) * kPhysicsStep), 1);
+        if (std::abs(dv) < 0.6f * float(steps)) {
+            // The pull before drag: over n steps each keeping k of the velocity, v0 becomes
+            // v0 k^n + a dt (k + ... + k^n).
+            const float keep = StepVelocity(1.0f, 0.0f, 0.0f, r.drag, kPhysicsStep);
+            float kept = 1, gained = 0;
+            for (int i = 0; i < steps; ++i) {
+                kept *= keep;
+                gained += kept;
+            }
+            if (gained > 0)
+                FitPull(0.5f * (dz + r.wallZ - lastZ_), 0.5f * (vz + lastVz_), (vz - lastVz_ * kept) / (gained * kPhysicsStep), 1);
+        }
     }
     // The rope the character hangs from, and so how it rises as it swings.
     r.rope = false;
@@ -394,15 +431,16 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
             for (Transform* c : t->children()) stack_.push_back(c);
             if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
             // The pieces the player cares about, by tag.
-            static constexpr std::pair<std::string_view, Piece> kKinds[] = {
-                {"Thorn", Piece::Thorn},        {"Gold2", Piece::Gold2},       {"Life", Piece::Heart},
-                {"Tool_acce", Piece::Boost},    {"Tool_Dun", Piece::Shield},   {"Tool_Magnet", Piece::Magnet},
-                {"Tool_Pop", Piece::Bounce},    {"Tool_Bomb", Piece::Bomb},    {"Tool_portal", Piece::Portal},
-            };
-            const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                            [o](const auto& k) { return TagIs(o, k.first); });
-            if (found == std::end(kKinds)) continue;
-            const Piece kind = found->second;
+            Piece kind;
+            if (TagIs(o, "Thorn")) {
+                kind = Piece::Thorn;
+            } else if (TagIs(o, "Gold2")) {
+                kind = Piece::Gold2;
+            } else if (const std::size_t tool = tools::IndexOf(o->tag); tool < tools::kTools.size()) {
+                kind = ToolPiece(tool);
+            } else {
+                continue;
+            }
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
             if (y < -kPieceBelow || y > kPieceAbove) continue;
@@ -475,7 +513,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     s.down = want;
     // A kick: the velocity halves, and unless one is under way the world stops for the jump.
     auto addForce = [&] {
-        s.vz *= 0.5f;
+        s.vz *= PlayerController1::kKickKeeps;
         if (!s.canApply) return;
         s.canApply = false;
         if (s.canPlayPop) {
@@ -489,9 +527,11 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     const int steps = StepsAhead(s);
     for (int i = 0; i < steps && !s.dead; ++i) {
         if (!s.atWall || s.vz < 0) {
+            // The body's step, in the physics' own rule, under the pull learnt.
             const float dz = r.wallZ - s.z;
-            s.vz += (r.pull[0] + dz * (r.pull[1] + r.pull[2] * s.vz * s.vz)) * kPhysicsStep;
-            s.z += s.vz * kPhysicsStep;
+            const float pull = r.pull[0] + dz * (r.pull[1] + r.pull[2] * s.vz * s.vz);
+            s.vz = StepVelocity(s.vz, 0.0f, pull, r.drag, kPhysicsStep);
+            s.z = StepPosition(s.z, s.vz, kPhysicsStep);
         }
         if (s.z >= r.wallZ) {
             s.z = r.wallZ;
@@ -537,7 +577,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         break;
                     }
                     const float near = Closest(y0, y1, u0, u1) - band;
-                    const bool touches = Beyond(s.stepZ, s.z, reach, u0, u1) && Closest(y0, y1, u0, u1) < band;
+                    const bool touches = SweptMeet(y1, y1 - y0, p.z - s.z, s.stepZ - s.z, band, kThornHalfSpan + r.halfDepth);
                     if (!safe && touches && !p.touching) {
                         if (s.hearts > 0) {
                             s.hearts -= 1;
@@ -564,7 +604,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         if (s.z >= p.z) {
                             // Met from the front: it breaks and pushes the character back.
                             p.alive = false;
-                            s.vz = -r.kickSpeed * 0.5f;
+                            s.vz = -r.kickSpeed * PlayerController1::kGold2PushBack;
                             s.atWall = false;
                         } else {
                             // Otherwise the character kicks off it as off the wall.
@@ -578,12 +618,12 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
                         s.z = p.z - kGold2Half - r.halfDepth;
                         if (s.vz > 0) s.vz = 0;
                     }
-                    if (p.pending && y1 > kGold2Payout) p.alive = false;
+                    if (p.pending && y1 > PlayerController1::kGold2PayoutHeight) p.alive = false;
                     break;
                 }
                 default: {
-                    if (!Beyond(s.stepZ, s.z, p.z - kPickupHalfDepth - r.halfDepth, u0, u1) ||
-                        Closest(y0, y1, u0, u1) >= r.halfHeight + kPickupHalfWidth)
+                    if (!SweptMeet(y1, y1 - y0, p.z - s.z, s.stepZ - s.z, r.halfHeight + kPickupHalfWidth,
+                                   kPickupHalfDepth + r.halfDepth))
                         break;
                     p.alive = false;
                     if (p.kind == Piece::Heart && !r.heartsWanted) break;
@@ -717,16 +757,9 @@ float Autoplay::PickupsLeft(const Sim& s) {
 }
 
 float Autoplay::Worth(Piece kind) {
-    switch (kind) {
-        case Piece::Heart: return kHeartWorth;
-        case Piece::Boost: return kBoostWorth;
-        case Piece::Portal: return kPortalWorth;
-        case Piece::Shield: return kShieldWorth;
-        case Piece::Bounce: return kBounceWorth;
-        case Piece::Bomb: return kBombWorth;
-        case Piece::Magnet: return kMagnetWorth;
-        default: return 0;
-    }
+    if (std::uint8_t(kind) < kFirstTool) return 0;
+    const std::size_t tool = std::size_t(std::uint8_t(kind) - kFirstTool);
+    return tool < tools::kTools.size() ? tools::kTools[tool].worth : 0;
 }
 
 bool Autoplay::Choose(const Sim& start, long frame) {

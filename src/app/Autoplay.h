@@ -24,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "scenes/ToolTable.h"
 #include "ui/PanelNames.h"
 
 namespace vantrell {
@@ -42,8 +43,21 @@ public:
 
     void BeforeFrame(Engine& engine) override;
 
-    // What the character can meet on the face, told apart by tag.
-    enum class Piece : std::uint8_t { Thorn, Gold2, Heart, Boost, Shield, Magnet, Bounce, Bomb, Portal };
+    // What the character can meet on the face, told apart by tag: thorns, Gold2 blocks and then
+    // the tools of the scene's tool table, in its order (kFirstTool + entry). The tools named
+    // here are those whose effect the foresight plays out; any other is reckoned by its worth.
+    static constexpr std::uint8_t kFirstTool = 2;
+    enum class Piece : std::uint8_t {
+        Thorn,
+        Gold2,
+        Heart = kFirstTool + tools::IndexOf("Life"),
+        Boost = kFirstTool + tools::IndexOf("Tool_acce"),
+        Shield = kFirstTool + tools::IndexOf("Tool_Dun"),
+        Magnet = kFirstTool + tools::IndexOf("Tool_Magnet"),
+        Bounce = kFirstTool + tools::IndexOf("Tool_Pop"),
+        Bomb = kFirstTool + tools::IndexOf("Tool_Bomb"),
+        Portal = kFirstTool + tools::IndexOf("Tool_portal"),
+    };
 
     // Height kept from a thorn beyond touching it, and depth beyond its reach, against what a
     // foreseen swing may be off by. Coming closer is dear (kMarginCost metres of travel, more the
@@ -55,16 +69,6 @@ public:
     // A thorn passed closer than this is passed with regret, up to this many metres of travel.
     static constexpr float kComfort = 0.3f;
     static constexpr float kComfortCost = 3;
-    // Worth of what a swing takes, in metres of travel. A heart is worth most while more can be
-    // held; the boost carries the world far; a shield and the bounce make the next swings safer
-    // and longer.
-    static constexpr float kHeartWorth = 14;
-    static constexpr float kBoostWorth = 8;
-    static constexpr float kPortalWorth = 8;
-    static constexpr float kShieldWorth = 5;
-    static constexpr float kBounceWorth = 3;
-    static constexpr float kBombWorth = 2;
-    static constexpr float kMagnetWorth = 1.5f;
     // With a heart held a thorn costs this much, so the player takes it rather than brake hard.
     static constexpr float kHeartSpendCost = 1.5f;
     // Chance that a swing is played without looking: a little from the start of a run, growing
@@ -137,6 +141,7 @@ private:
         // The pull back to the wall: a constant, and the rope's share, which grows with the
         // distance from the wall and, swinging fast, with the square of the speed.
         std::array<float, 3> pull{12, 0.66f, 0.0045f};
+        float drag = 0;  // the body's, which the physics applies after the pull
         // The rope: the character swings on a circle round its anchor, and so rises as it swings
         // out of the anchor's plumb line.
         bool rope = false;

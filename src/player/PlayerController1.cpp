@@ -125,7 +125,7 @@ void PlayerController1::CollisionBuilding(Transform* buildingTrans) {
 }
 
 void PlayerController1::AddForce(bool isPlayBounceEffect, bool /*isPopTool*/) {
-    SetBodyVelocity(BodyVelocity() * 0.5f);
+    SetBodyVelocity(BodyVelocity() * kKickKeeps);
     if (!isCanApplyForce) return;
     isCanApplyForce = false;
     if (isCanPlayPopAni) {

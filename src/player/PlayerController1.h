@@ -29,6 +29,15 @@ class PlayerController1 : public Behaviour<PlayerController1> {
 public:
     static PlayerController1* Instance() { return instance; }
 
+    // What the kick cycle does to the body, as the character does it and as anything that
+    // foresees its swing must: a touch that kicks keeps kKickKeeps of the velocity; a Gold2
+    // block broken from the front pushes the character back at kGold2PushBack of the kick's
+    // speed; one met otherwise pays out once the world has carried it kGold2PayoutHeight above
+    // the character's check point.
+    static constexpr float kKickKeeps = 0.5f;
+    static constexpr float kGold2PushBack = 0.5f;
+    static constexpr float kGold2PayoutHeight = 1.4f;
+
     Event<CoinGetType, int> CoinGetEvent;
     float popSpeed = 10;
     float popSpeed_pop = 20;

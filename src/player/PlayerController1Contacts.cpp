@@ -22,8 +22,6 @@ namespace {
 constexpr Vector3 kCoinEffectOffset{0, 1, 0};
 // During boost and portal a coin this close below the extra pickup object, or higher, is left.
 constexpr float kAddStateCoinMargin = 0.2f;
-// A pending Gold2 block pays out once the world has carried it this far above the check point.
-constexpr float kGold2PayoutHeight = 1.4f;
 
 // Shows a block's reward (its first child) and hands it to the block's parent, so it stays when
 // the block is hidden.
@@ -165,7 +163,7 @@ void PlayerController1::HandleCollisionGold2(Transform* collisionTrans) {
         CoinGetEvent.Invoke(CoinGetType::common, 1);
         EmitCoin();
         SpawnCoinEffect(g);
-        SetBodyVelocity(Vector3(0, 0, -popSpeed * 0.5f));
+        SetBodyVelocity(Vector3(0, 0, -popSpeed * kGold2PushBack));
         PlaySound(SoundEffects::Gold2);
     } else {
         // Touched otherwise: paid out once the world has carried it above the check point; the

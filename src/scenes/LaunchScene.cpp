@@ -33,7 +33,7 @@ BridgePlatform BridgePlatformFor(NativeMode mode) {
 
 void BuildLaunchScene(Engine& engine, const SceneOptions& options) {
     // The panels and the panel manager are built under the UI root.
-    if (GameObject* ui = AppRoot(engine, kUiRootName)) BuildUiPanels(engine, ui, {.devSwitches = options.dev});
+    if (GameObject* ui = AppRoot(engine, uipanels::kRootName)) BuildUiPanels(engine, ui, {.devSwitches = options.dev});
 
     // Progress is read from the store as soon as the keeper is created.
     if (GameObject* o = AppRoot(engine, kGameDataName)) o->AddComponent<GameData>();

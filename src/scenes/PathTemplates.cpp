@@ -5,7 +5,8 @@
 // - The wall collider tagged "Building" is on the segment's root object, the one the generator
 //   puts the RoadItem on, so a wall touch (and the magnet) finds the touched segment.
 // - All six tools appear in play: entries 1 to 5 of obstacle_list are boost, shield, magnet,
-//   bounce and bomb; the portal door is fixed in combination template 6. "Tool_portal_exit"
+//   bounce and bomb, as the tool table lists them (with the looks of every pickup); the portal
+//   door is fixed in combination template 6. "Tool_portal_exit"
 //   triggers cross combination template 5, so a portal ride (50 units a second for 3 s, about 15
 //   segments) that passes one ends at the exit, and one that meets none ends by time. Both
 //   templates are drawn from group 16 on, so portals belong to the later part of a run.
@@ -30,7 +31,7 @@
 #include "scenes/EffectMotion.h"
 #include "scenes/FacadeTheme.h"
 #include "scenes/SceneParts.h"
-#include "scenes/UiSprites.h"
+#include "scenes/ToolTable.h"
 #include "scenes/WorldPictures.h"
 #include "world/GeneratePath.h"
 #include "world/ToolCombineItem.h"
@@ -55,19 +56,18 @@ struct FaceLooks {
     MaterialPtr portal = Material::Create("portal", Color::White(), WorldPictures::Portal());
     MaterialPtr wall = Material::Create("wall", kOwnWallColors[0]);
     MaterialPtr trim = Material::Create("trim", kOwnWallColors[1]);
-    std::array<MaterialPtr, 6> pickup{
-        Material::Create("heart", kPickupColors[0]), Material::Create("boost", kPickupColors[1]),
-        Material::Create("shield", kPickupColors[2]), Material::Create("magnet", kPickupColors[3]),
-        Material::Create("bounce", kPickupColors[4]), Material::Create("bomb", kPickupColors[5])};
-    // The medallion and the glow around it, each in its tool's colour.
-    std::array<MaterialPtr, 6> token;
-    std::array<MaterialPtr, 6> glow;
+    // Each tool's collect bursts, its medallion and the glow around it, in its colour.
+    std::array<MaterialPtr, tools::kTools.size()> burst;
+    std::array<MaterialPtr, tools::kTools.size()> token;
+    std::array<MaterialPtr, tools::kTools.size()> glow;
     FaceLooks() {
         TexturePtr tokenPicture = WorldPictures::Token(), glowPicture = WorldPictures::Glow();
-        for (std::size_t i = 0; i < token.size(); ++i) {
-            token[i] = Material::Create("token" + std::to_string(i), kPickupColors[i], tokenPicture);
+        for (std::size_t i = 0; i < tools::kTools.size(); ++i) {
+            const tools::Tool& tool = tools::kTools[i];
+            burst[i] = Material::Create(std::string(tool.name), tool.color);
+            token[i] = Material::Create("token" + std::to_string(i), tool.color, tokenPicture);
             token[i]->unlit = true;
-            Color g = kPickupColors[i];
+            Color g = tool.color;
             g.a = 0.75f;
             glow[i] = Material::Create("glow" + std::to_string(i), g, glowPicture);
             glow[i]->unlit = true;
@@ -157,11 +157,14 @@ void Spinner(Combination& c, GameObject* coin) { c.item->gold1List.emplace_back(
 
 // The portal door: it stays in the world when entered.
 GameObject* PortalDoor(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
-    GameObject* d = p.Node(parent, "Tool_portal", OnFace(x, y, kPickupSize.z), "Tool_portal");
+    constexpr std::size_t kPortal = tools::IndexOf("Tool_portal");
+    static_assert(kPortal < tools::kTools.size() && !tools::kTools[kPortal].Listed());
+    const std::string tag(tools::kTools[kPortal].tag);
+    GameObject* d = p.Node(parent, tag, OnFace(x, y, kPickupSize.z), tag.c_str());
     p.Mesh(d, MeshShape::Disc, kPortalDoorSize, looks.portal);
     p.Mesh(p.Node(d, "Glow", {0, 0, 0.05f}), MeshShape::Quad, {kPortalDoorSize.x * 1.8f, kPortalDoorSize.y * 1.6f, 1},
-           looks.glow[2]);
-    Badge(p, d, kPortalIconName, 0.06f);
+           looks.glow[kPortal]);
+    Badge(p, d, tools::kTools[kPortal].badge, 0.06f);
     p.Box(d, kPickupSize, true);
     return d;
 }
@@ -256,41 +259,38 @@ std::vector<GameObject*> BuildCombinations(scene::Parts& p, const FaceLooks& loo
     return out;
 }
 
-// A pickup standing in a tool slot; `looks` is child `lookIndex`, inactive effects fill the rest.
-GameObject* Pickup(scene::Parts& p, const FaceLooks& looks, int entry, int childCount, int lookIndex) {
-    std::string tag(kObstacleTags[std::size_t(entry)]);
+// A pickup of the obstacle list standing in a tool slot, laid out as its tool table entry says:
+// its look among its children, inactive effects filling the rest.
+GameObject* Pickup(scene::Parts& p, const FaceLooks& looks, std::size_t entry) {
+    const tools::Tool& tool = tools::kTools[entry];
+    std::string tag(tool.tag);
     GameObject* root = p.e.CreateTemplate(tag);
     root->tag = tag;
     p.Box(root, kPickupSize, true);
-    for (int i = 0; i < childCount; ++i) {
-        if (i == lookIndex) {
+    for (int i = 0; i < tool.children; ++i) {
+        if (i == tool.look) {
             // A glowing medallion of its tool's colour with the tool's badge on it.
             GameObject* look = p.Node(root, "Look", {});
-            p.Mesh(look, MeshShape::Disc, {0.62f, 0.62f, 1}, looks.token[std::size_t(entry)]);
-            p.Mesh(p.Node(look, "Glow", {0, 0, 0.04f}), MeshShape::Quad, {1.25f, 1.25f, 1}, looks.glow[std::size_t(entry)]);
-            Badge(p, look, entry == 0 ? kHeartIconName : kPickupIconNames[std::size_t(entry - 1)], 0.02f);
+            p.Mesh(look, MeshShape::Disc, {0.62f, 0.62f, 1}, looks.token[entry]);
+            p.Mesh(p.Node(look, "Glow", {0, 0, 0.04f}), MeshShape::Quad, {1.25f, 1.25f, 1}, looks.glow[entry]);
+            Badge(p, look, tool.badge, 0.02f);
         } else {
             GameObject* fx = p.Node(root, "CollectEffect" + std::to_string(i), {});
-            p.Burst(fx, 10, looks.pickup[std::size_t(entry)]);
+            p.Burst(fx, 10, looks.burst[entry]);
             fx->SetActive(false);
         }
     }
     return root;
 }
 
+// The generator's odds pick from exactly the tools that lead the table.
+static_assert(tools::kListedTools == std::size_t(GeneratePath::kObstacleCount),
+              "the tool table's pickups and the path generator's obstacle list have the same entries");
+
 std::vector<GameObject*> BuildPickups(scene::Parts& p, const FaceLooks& looks) {
-    return {
-        // The heart shows child 0 when taken, so its look is child 1.
-        Pickup(p, looks, 0, 2, 1),
-        // Boost, shield and magnet show child 1 when taken.
-        Pickup(p, looks, 1, 2, 0),
-        Pickup(p, looks, 2, 2, 0),
-        Pickup(p, looks, 3, 2, 0),
-        // Bounce is destroyed when taken.
-        Pickup(p, looks, 4, 1, 0),
-        // The bomb shows children 0, 1 and 3 (its shards) and keeps child 2, its look.
-        Pickup(p, looks, 5, 4, 2),
-    };
+    std::vector<GameObject*> out;
+    for (std::size_t entry = 0; entry < tools::kListedTools; ++entry) out.push_back(Pickup(p, looks, entry));
+    return out;
 }
 
 // The details' looks, one list a role, one entry a theme (the templates' own look first).

@@ -2,7 +2,7 @@
 // The building face: the path generator's templates and scene values, named in one place. The
 // road segments, the eight combinations, the heart and tool pickups, the cloud mask, the five
 // themes, the bomb's crash burst and the coin effects are all built here, on the generator the
-// main scene made.
+// main scene made. What each pickup carries and looks like is its entry in ToolTable.h.
 //
 // Geometry, in world units (one unit is one metre). The face of the building is the plane
 // z = kWallZ of the main scene, on the +z side of the character. A segment is a wall slab
@@ -11,7 +11,6 @@
 // downward. Combinations are placed at the segment's root at scale 1.4, so their own units are
 // world units divided by 1.4.
 #include <array>
-#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -80,16 +79,6 @@ inline constexpr float kSecondHazardX = 1.2f;
 inline constexpr float kSlotY = -kRowY;
 // The portal door, smaller than a segment's upper half.
 inline constexpr Vector3 kPortalDoorSize{0.55f, 0.7f, 0.1f};
-
-// ---------------------------------------------------------------- pickups
-// Entry 0 is the heart; the portal door is the sixth tool, fixed in combination template 6.
-inline constexpr std::array<std::string_view, 6> kObstacleTags{"Life",     "Tool_acce", "Tool_Dun",
-                                                               "Tool_Magnet", "Tool_Pop",  "Tool_Bomb"};
-
-// Heart, boost, shield, magnet, bounce and bomb: each pickup's colour.
-inline constexpr std::array<Color, 6> kPickupColors{Color{0.95f, 0.22f, 0.32f}, Color{1.0f, 0.50f, 0.08f},
-                                                    Color{0.25f, 0.62f, 1.0f},  Color{0.85f, 0.15f, 0.55f},
-                                                    Color{0.35f, 0.88f, 0.35f}, Color{0.42f, 0.40f, 0.48f}};
 
 // ---------------------------------------------------------------- themes and mask
 inline constexpr int kThemeCount = 5;

@@ -33,6 +33,7 @@
 #include "scenes/MainSceneValues.h"
 #include "scenes/MainWorld.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ToolTable.h"
 #include "world/GeneratePath.h"
 
 namespace vantrell {
@@ -58,12 +59,12 @@ void MakeExplodingPiece(GameObject* piece) {
     piece->AddComponent<ExploreAni>();
 }
 
-void AddPickupLooks(GameObject* pickup) {
-    bool heart = pickup->tag == "Life";
+void AddPickupLooks(GameObject* pickup, const tools::Tool& tool) {
+    const bool heart = tool.lookAni == ToolAniType::HeartAni;
     for (Transform* child : pickup->transform()->children()) {
         GameObject* look = child->gameObject();
         if (look->name != "Look") continue;
-        look->AddComponent<ToolAni>()->anitype = heart ? ToolAniType::HeartAni : ToolAniType::ShakeAni;
+        look->AddComponent<ToolAni>()->anitype = tool.lookAni;
         if (heart) {
             look->transform()->SetLocalScale(kHeartRestScale);
             auto unscale = [](Vector3 v) {
@@ -147,13 +148,13 @@ void BuildToolEffects(MainWorld& world) {
     if (auto* path = world.pathGenerator ? world.pathGenerator->GetComponent<GeneratePath>() : nullptr) {
         for (auto& ref : path->obstacle_list) {
             GameObject* pickup = ref.get();
-            if (!pickup) continue;
-            AddPickupLooks(pickup);
-            if (pickup->tag == "Tool_Bomb")
-                // Two of the three shards spin away: with the pickup sound that fills the three
-                // effect channels, so none cuts another off.
-                for (int i : {0, 1})
-                    if (Transform* shard = pickup->transform()->GetChild(i)) MakeExplodingPiece(shard->gameObject());
+            const tools::Tool* tool = pickup ? tools::Find(pickup->tag) : nullptr;
+            if (!tool) continue;
+            AddPickupLooks(pickup, *tool);
+            // The bomb's two spinning shards and its pickup sound fill the three effect channels,
+            // so none cuts another off.
+            for (int i = 0; i < tool->shards; ++i)
+                if (Transform* shard = pickup->transform()->GetChild(i)) MakeExplodingPiece(shard->gameObject());
         }
         for (auto& ref : path->toolCombineList)
             if (GameObject* combination = ref.get()) AddRewardShakes(combination->transform());

@@ -15,13 +15,6 @@ class GameObject;
 namespace uipanels {
 inline constexpr std::string_view kRootName = "UI Root";
 inline constexpr std::string_view kLoaderName = "LoadSceneManager";
-using panels::kLoadingPanel;
-using panels::kMainPanel;
-using panels::kInGamePanel;
-using panels::kOverPanel;
-using panels::kSetPanel;
-using panels::kSkinPanel;
-using panels::kLoadPanel;
 inline constexpr std::string_view kDefaultStorePageUrl = "https://www.example.com/vantrell";
 }  // namespace uipanels
 

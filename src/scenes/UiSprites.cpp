@@ -5,6 +5,7 @@
 
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/SpriteLibrary.h"
+#include "scenes/ToolTable.h"
 #include "scenes/UiShapes.h"
 
 namespace vantrell {
@@ -14,7 +15,8 @@ namespace {
 using namespace uishapes;
 
 // One flat look for every screen: deep navy panels, raised buttons in a few bright colours,
-// white icons. The skin and settings panels use the same navy, gold and diamond blue.
+// white icons. The skin and settings panels use the same navy, gold and diamond blue; the tools'
+// badges take their colours from the tool table.
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kNavy{0.10f, 0.12f, 0.22f, 1};
 constexpr Color kNavyLight{0.17f, 0.21f, 0.36f, 1};
@@ -27,7 +29,6 @@ constexpr Color kRed{0.93f, 0.27f, 0.29f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.25f, 1};
 constexpr Color kGem{0.30f, 0.78f, 1.0f, 1};
 constexpr Color kSteel{0.42f, 0.45f, 0.52f, 1};
-constexpr Color kBomb{0.28f, 0.30f, 0.36f, 1};
 
 // Pixel sizes. Each keeps its widget's proportions, so corners stay round.
 constexpr int kIcon = 64;
@@ -113,54 +114,6 @@ float Cross(V q) {
 
 float Exclamation(V q) {
     return Union(Segment(q, {0.5f, 0.2f}, {0.5f, 0.55f}, 0.085f), Circle(q, {0.5f, 0.78f}, 0.09f));
-}
-
-float Bolt(V q) {
-    static const Poly bolt{{0.6f, 0.05f}, {0.22f, 0.56f}, {0.47f, 0.56f}, {0.38f, 0.95f},
-                           {0.8f, 0.4f},  {0.55f, 0.4f},  {0.68f, 0.05f}};
-    return bolt(q) - 0.02f;
-}
-
-float ShieldShape(V q) {
-    static const Poly shield{{0.5f, 0.08f}, {0.86f, 0.2f},  {0.84f, 0.5f}, {0.74f, 0.72f},
-                             {0.5f, 0.92f}, {0.26f, 0.72f}, {0.16f, 0.5f}, {0.14f, 0.2f}};
-    return shield(q) - 0.02f;
-}
-// The shield with its left half cut back a little, so it reads as lit from one side.
-float Shield(V q) {
-    float s = ShieldShape(q);
-    return Cut(s, Meet(ShieldShape(Local(q, {0.5f, 0.5f}, 0.66f)) * 0.66f, 0.47f - q.x));
-}
-
-// A horseshoe magnet opening upward; its tips are set off by a gap.
-float Magnet(V q) {
-    V c{0.5f, 0.52f};
-    float arms = Union(Box(q, {0.25f, 0.34f}, {0.09f, 0.19f}), Box(q, {0.75f, 0.34f}, {0.09f, 0.19f}));
-    float bend = Meet(Ring(q, c, 0.25f, 0.09f), c.y - q.y);
-    return Cut(Union(arms, bend), Box(q, {0.5f, 0.31f}, {0.5f, 0.025f}));
-}
-
-// An arched door standing a little open.
-float Portal(V q) {
-    float arch = Union(Circle(q, {0.5f, 0.4f}, 0.3f), Box(q, {0.5f, 0.64f}, {0.3f, 0.26f}));
-    float frame = Cut(arch, arch + 0.07f);
-    static const Poly door{{0.5f, 0.17f}, {0.62f, 0.26f}, {0.62f, 0.9f}, {0.5f, 0.83f}};
-    float leaf = door(q);
-    return Union(frame, Meet(leaf, arch + 0.07f));
-}
-
-float Spring(V q) {
-    float d = Union(Box(q, {0.5f, 0.18f}, {0.3f, 0.055f}, 0.03f), Box(q, {0.5f, 0.85f}, {0.3f, 0.055f}, 0.03f));
-    V z[] = {{0.5f, 0.24f}, {0.72f, 0.34f}, {0.28f, 0.45f}, {0.72f, 0.56f}, {0.28f, 0.67f}, {0.5f, 0.79f}};
-    for (int i = 0; i < 5; ++i) d = Union(d, Segment(q, z[i], z[i + 1], 0.045f));
-    return d;
-}
-
-float BombShape(V q) {
-    float body = Circle(q, {0.44f, 0.6f}, 0.3f);
-    V cap = Local(q, {0.66f, 0.36f}, 1, -0.8f);
-    float d = Union(body, Box(cap, {0.5f, 0.5f}, {0.09f, 0.065f}, 0.02f));
-    return Union(d, Segment(q, {0.7f, 0.3f}, {0.78f, 0.17f}, 0.028f));
 }
 
 // A four-pointed sparkle of radius r.
@@ -261,15 +214,16 @@ TexturePtr ButtonWithIcon(std::string name, int w, int h, Color base, float (*sh
     return canvas.Make(std::move(name));
 }
 
-TexturePtr ToolBadge(std::string name, Color base, float (*shape)(V)) {
+// A tool's badge, as its entry in the tool table describes it.
+TexturePtr ToolBadge(const tools::Tool& tool) {
     Canvas canvas(kIcon, kIcon);
-    canvas.Paint([=](Brush& b) { Badge(b, base); }, true);
-    IconOver(canvas, shape, {0.5f, 0.47f}, 0.5f, kWhite);
-    if (shape == BombShape)
+    canvas.Paint([base = tool.badgeColor](Brush& b) { Badge(b, base); }, true);
+    IconOver(canvas, tool.icon, {0.5f, 0.47f}, 0.5f, kWhite);
+    if (tool.spark)
         canvas.PaintOver({0.55f, 0.12f}, {0.77f, 0.34f}, [](Brush& b) {
             b.Fill(Sparkle(b.p, {0.66f, 0.23f}, 0.09f), kGold);
         });
-    return canvas.Make(std::move(name));
+    return canvas.Make(std::string(tool.badge));
 }
 
 TexturePtr RoundIcon(std::string name, Color base, float (*shape)(V)) {
@@ -487,7 +441,7 @@ TexturePtr Logo(std::string name) {
 
 // Every picture by its sprite name, with the maker that draws it.
 struct Picture {
-    const char* name;
+    std::string_view name;
     TexturePtr (*make)(std::string name);
 };
 
@@ -516,20 +470,15 @@ constexpr Picture kPictures[] = {
     {"hud_score_bg",
      [](std::string n) { return Pill(std::move(n), 170, 45, Alpha(kInkDark, 0.5f), Alpha(kWhite, 0.2f), 0.04f); }},
     {"icon_depth", DepthIcon},
-    {"icon_heart", HeartIcon},
+    {tools::Find("Life")->badge, HeartIcon},
     {"bar_back",
      [](std::string n) { return Pill(std::move(n), 120, 18, Alpha(kInkDark, 0.6f), Alpha(kWhite, 0.35f), 0.1f); }},
     {"bar_fill", BarFill},
     {"guide_hand", PressingHand},
     {"guide_hold", [](std::string n) { return Pill(std::move(n), 184, 56, Alpha(kInkDark, 0.8f), kOrange, 0.05f); }},
     {"btn_dev", [](std::string n) { return ProceduralTexture::RoundedBox(std::move(n), 96, 28, 8, kWhite); }},
-    // The tools, on the HUD and on their pickups.
-    {"icon_boost", [](std::string n) { return ToolBadge(std::move(n), kOrange, Bolt); }},
-    {"icon_dun", [](std::string n) { return ToolBadge(std::move(n), kBlue, Shield); }},
-    {"icon_magnet", [](std::string n) { return ToolBadge(std::move(n), kRed, Magnet); }},
-    {"icon_portal", [](std::string n) { return ToolBadge(std::move(n), kPurple, Portal); }},
-    {"icon_bounce", [](std::string n) { return ToolBadge(std::move(n), kGreen, Spring); }},
-    {"icon_bomb", [](std::string n) { return ToolBadge(std::move(n), kBomb, BombShape); }},
+    // The tools' badges, on the HUD and on their pickups, come from the tool table; the heart's
+    // is its HUD icon above.
     // Game over.
     {"over_board",
      [](std::string n) {
@@ -554,7 +503,10 @@ constexpr Picture kPictures[] = {
 }  // namespace
 
 void RegisterUiSprites(SpriteLibrary& s) {
-    for (const Picture& p : kPictures) s.RegisterMaker(p.name, [p] { return p.make(p.name); });
+    for (const Picture& p : kPictures) s.RegisterMaker(std::string(p.name), [p] { return p.make(std::string(p.name)); });
+    // A badge with no icon is one of the pictures above.
+    for (const tools::Tool& t : tools::kTools)
+        if (t.icon) s.RegisterMaker(std::string(t.badge), [&t] { return ToolBadge(t); });
 }
 
 void EnsureUiSprites(SpriteLibrary& s) {

@@ -15,6 +15,9 @@ class RoadItem;
 
 class GeneratePath : public Behaviour<GeneratePath> {
 public:
+    // Entries of obstacle_list that CertainTool's odds pick from: the heart and five tools.
+    static constexpr int kObstacleCount = 6;
+
     // Logs "instance null" and returns none when no generator lives; callers cope with none.
     static GeneratePath* Instance();
 

@@ -64,15 +64,8 @@ bool ObbSweptOverlap(const Obb& a, const Obb& b, Vector3 travel, float margin) {
     Vector3 d = b.center - a.center;
     float lo = 0, hi = 1;
     return ForEachAxis(a, b, [&](Vector3 axis, bool) {
-        float s = Vector3::Dot(d, axis);
-        float v = Vector3::Dot(travel, axis);
-        float r = Radius(a, axis) + Radius(b, axis) + margin;
-        if (std::fabs(v) < 1e-9f) return std::fabs(s) <= r;
-        float u0 = (s - r) / v, u1 = (s + r) / v;
-        if (u0 > u1) std::swap(u0, u1);
-        lo = std::max(lo, u0);
-        hi = std::min(hi, u1);
-        return lo <= hi;
+        return NarrowSweepWindow(Vector3::Dot(d, axis), Vector3::Dot(travel, axis),
+                                 Radius(a, axis) + Radius(b, axis) + margin, lo, hi);
     });
 }
 

@@ -2,6 +2,10 @@
 // Box geometry for the colliders: world-space oriented boxes, their axis-aligned bounds, and the
 // separating-axis tests the physics step runs on them (overlap, overlap along a straight relative
 // movement, and the smallest push that separates two boxes).
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Math.h"
 
 namespace vantrell {
@@ -30,6 +34,20 @@ struct Obb {
         return o;
     }
 };
+
+// One axis of a straight relative movement: the moments u (0 at the movement's end, 1 at its
+// start) at which the offset, `offset` at the end and offset - u * movement before, lies within
+// `reach` either side. Narrows [lo, hi] to those moments and says whether any is left. The
+// swept test below runs it along each separating axis; anything that foresees a trigger contact
+// of boxes that keep to the world's axes runs it along those.
+inline bool NarrowSweepWindow(float offset, float movement, float reach, float& lo, float& hi) {
+    if (std::fabs(movement) < 1e-9f) return std::fabs(offset) <= reach;
+    float u0 = (offset - reach) / movement, u1 = (offset + reach) / movement;
+    if (u0 > u1) std::swap(u0, u1);
+    lo = std::max(lo, u0);
+    hi = std::min(hi, u1);
+    return lo <= hi;
+}
 
 // Whether the boxes overlap or lie closer than `margin`.
 bool ObbOverlap(const Obb& a, const Obb& b, float margin = 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BodyStep.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderCache.h"
 #include "engine/physics/ConstantForce.h"
@@ -191,12 +192,11 @@ void PhysicsWorld::Integrate(float dt) {
         }
         Vector3 accel = b->acceleration_ + (b->mass > 0 ? b->force_ / b->mass : Vector3{});
         if (b->useGravity) accel += gravity_;
-        Vector3 v = b->velocity + b->deltaV_ + accel * dt;
-        v *= std::max(0.0f, 1.0f - b->drag * dt);
+        Vector3 v = StepVelocity(b->velocity, b->deltaV_, accel, b->drag, dt);
         FreezeAxes(*b, v);
         b->velocity = v;
         b->force_ = b->acceleration_ = b->deltaV_ = Vector3{};
-        t->SetPosition(start + v * dt);
+        t->SetPosition(StepPosition(start, v, dt));
 
         Vector3 w = b->angularVelocity * std::max(0.0f, 1.0f - b->angularDrag * dt);
         if (HasConstraint(b->constraints, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
