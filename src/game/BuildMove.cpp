@@ -139,14 +139,16 @@ void BuildMove::HeartReviveMagmaMove() {
 void BuildMove::AddSpeedDampFun() {
     const float rate = isAccelerating ? speedOffset_add_accele : speedOffset_add_common;
     const float cap = isAccelerating ? moveSpeedMax : moveSpeed;
-    SetCurrentSpeed(RampUp(currentSpeed, rate, engine().time().deltaTime(), cap));
-    if (currentSpeed >= cap) isNeedAddSpeed = false;
+    const Ramp ramp = RampUp(currentSpeed, rate, engine().time().deltaTime(), cap);
+    SetCurrentSpeed(ramp.speed);
+    if (ramp.done) isNeedAddSpeed = false;
 }
 
 void BuildMove::MinusSpeedDampFun() {
     const float rate = isAccelerating ? speedOffset_add_accele : speedOffset_add_common * kBrakeFactor;
-    SetCurrentSpeed(RampDown(currentSpeed, rate, engine().time().deltaTime()));
-    if (currentSpeed <= 0) {
+    const Ramp ramp = RampDown(currentSpeed, rate, engine().time().deltaTime());
+    SetCurrentSpeed(ramp.speed);
+    if (ramp.done) {
         SetIsNeedMove(false);
         isNeedMinusSpeed = false;
         if (isAccelerating) {
@@ -157,7 +159,7 @@ void BuildMove::MinusSpeedDampFun() {
 }
 
 void BuildMove::Move() {
-    transform()->Translate(Vector3::Up() * (currentSpeed * engine().time().deltaTime()));
+    transform()->Translate(Vector3::Up() * FrameTravel(currentSpeed, engine().time().deltaTime()));
     RopeMaterialMove();
 }
 

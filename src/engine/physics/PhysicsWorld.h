@@ -63,6 +63,12 @@ public:
     void Simulate(float frameDt);
     // Runs one fixed step now.
     void Step();
+    // The fixed steps a frame of `frameDt` seconds runs, at most `maxSteps`, from an accumulator
+    // holding the time not stepped yet; leaves in it what the next frame carries. Simulate counts
+    // its steps by it, and so does anything that foresees the frames ahead.
+    static int StepsDue(double& accumulator, float frameDt, int maxSteps);
+    // The time not stepped yet, carried to the next frame.
+    double accumulator() const { return accumulator_; }
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g) { gravity_ = g; }
