@@ -22,6 +22,9 @@ extern "C" void __sanitizer_print_stack_trace();
 
 namespace vantrell {
 
+// Hooks the allocator the first time a counter is made (see the end of the file).
+void InstallAllocationHooks();
+
 namespace {
 
 // The counter of this thread, and whether the hook is running (printing a stack allocates).
@@ -72,6 +75,7 @@ void PrintStack() {
 }  // namespace
 
 AllocationCounter::AllocationCounter() : outer_(tCurrent) {
+    InstallAllocationHooks();
     if (gStacksLeft < 0) {
         const char* env = std::getenv("VANTRELL_ALLOC_STACKS");
         gStacksLeft = env ? std::atol(env) : 0;
@@ -161,11 +165,20 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 namespace {
 void OnMalloc(const volatile void*, std::size_t size) { vantrell::AllocationCounter::Note(size); }
 void OnFree(const volatile void*) {}
-// The sanitizer takes the pair or nothing.
-[[maybe_unused]] const int kHooked = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
 }  // namespace
 
+// Only once something counts: a program that never counts (most of the desktop tests) keeps the
+// sanitizer's allocator as it is, with no hook touching thread-local storage from the threads
+// the leak checker runs at exit. The sanitizer takes the pair or nothing.
+void vantrell::InstallAllocationHooks() {
+    static const int hooked = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+    (void)hooked;
+}
+
 #else
+
+// The allocator's entry points below are the program's own from the start.
+void vantrell::InstallAllocationHooks() {}
 
 // The C library's own allocator under the program's malloc: operator new and the libraries
 // allocate through these.

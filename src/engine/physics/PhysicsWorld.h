@@ -6,7 +6,8 @@
 // accumulator, at most maxStepsPerFrame() of them (a long frame drops the time it cannot run
 // rather than spiral into ever longer frames). Each step:
 //   1. constant forces are added; dynamic bodies integrate gravity, forces, impulses and drag,
-//      and move (kinematic bodies only go where MovePosition puts them);
+//      and move, by StepVelocity and StepPosition (BodyStep.h); kinematic bodies only go where
+//      MovePosition puts them;
 //   2. fixed joints pull their bodies back to their length;
 //   3. solid contacts are resolved: a dynamic body in a solid collider is pushed out along the
 //      axis of least overlap and loses its velocity into it;
