@@ -499,6 +499,14 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     const bool pressed = want && !s.down;
     const bool released = !want && s.down;
     s.down = want;
+    // The finger's move states, as the world mover takes them.
+    auto steer = [&](int moveState) {
+        const BuildMove::Motion m = BuildMove::Steer({s.speed, s.moving, s.adding, s.braking}, moveState);
+        s.speed = m.speed;
+        s.moving = m.moving;
+        s.adding = m.adding;
+        s.braking = m.braking;
+    };
     // A kick: the velocity halves, and unless one is under way the world stops for the jump.
     auto addForce = [&] {
         s.vz *= PlayerController1::kKickKeeps;
@@ -508,8 +516,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
             s.kickEnd = int(s.frame) + r.kickFrames;
             s.canPlayPop = false;
         }
-        s.speed = 0;
-        s.moving = false;
+        steer(BuildMove::kMoveStop);
         s.canMove = false;
     };
     const int steps = StepsOf(s, 1);
@@ -653,12 +660,9 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     }
     // The press frame itself forwards nothing; a lift brakes at once.
     if (released) {
-        s.adding = false;
-        s.braking = true;
+        steer(BuildMove::kMoveBrake);
     } else if (want && !pressed && s.canMove) {
-        s.moving = true;
-        s.adding = true;
-        s.braking = false;
+        steer(BuildMove::kMoveRun);
     }
     if (s.kickEnd == int(s.frame)) {
         s.kickEnd = -1;

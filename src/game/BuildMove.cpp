@@ -78,21 +78,17 @@ void BuildMove::SetIsNeedMove(bool value) {
 void BuildMove::StartAndStopMove(int moveState) {
     switch (moveState) {
         case kMoveRun:
-            if (isAccelerating || isPortalDoos) return;
-            SetIsNeedMove(true);
-            isNeedAddSpeed = true;
-            isNeedMinusSpeed = false;
-            break;
         case kMoveBrake:
+        case kMoveStop: {
             if (isAccelerating || isPortalDoos) return;
-            isNeedAddSpeed = false;
-            isNeedMinusSpeed = true;
+            const Motion m = Steer({currentSpeed, isNeedMove, isNeedAddSpeed, isNeedMinusSpeed}, moveState);
+            // The background hears of what changes: the move for a run or a stop, the speed for a stop.
+            if (moveState != kMoveBrake) SetIsNeedMove(m.moving);
+            if (moveState == kMoveStop) SetCurrentSpeed(m.speed);
+            isNeedAddSpeed = m.adding;
+            isNeedMinusSpeed = m.braking;
             break;
-        case kMoveStop:  // the ramp flags stay, so a held finger runs up again from 0
-            if (isAccelerating || isPortalDoos) return;
-            SetIsNeedMove(false);
-            SetCurrentSpeed(0);
-            break;
+        }
         case kMoveBoost:
             SetIsNeedMove(true);
             isAccelerating = true;

@@ -46,6 +46,34 @@ public:
         return next <= 0 ? Ramp{0, true} : Ramp{next, false};
     }
     static float FrameTravel(float speed, float dt) { return speed * dt; }
+    // What the finger's move states do to the speed model away from a boost or a portal ride,
+    // as StartAndStopMove applies them and as anything that foresees the world must: a run
+    // ramps up from where the speed stands, a brake ramps it down, and a stop stands the world
+    // still at once, leaving the ramps as they were so that a held finger runs up again from 0.
+    struct Motion {
+        float speed;
+        bool moving, adding, braking;
+    };
+    static Motion Steer(Motion m, int moveState) {
+        switch (moveState) {
+            case kMoveRun:
+                m.moving = true;
+                m.adding = true;
+                m.braking = false;
+                break;
+            case kMoveBrake:
+                m.adding = false;
+                m.braking = true;
+                break;
+            case kMoveStop:
+                m.moving = false;
+                m.speed = 0;
+                break;
+            default:
+                break;
+        }
+        return m;
+    }
 
     Ref<GenerateBg> generateBgInstance;
     float moveSpeed = 5;

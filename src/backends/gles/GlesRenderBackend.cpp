@@ -37,7 +37,10 @@ namespace vantrell {
 
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+// With FACE_LIGHT the light is worked out at the corners, for shapes whose faces are flat and
+// whose corners each carry their face's normal: across such a face it is the same everywhere, so
+// the fragments only take the colour.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -48,16 +51,30 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aUvTransform;
 layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+#ifdef FACE_LIGHT
+uniform float uLit;
+uniform vec3 uLight;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
-    vNormal = aNormalMatrix * aNormal;
     // Pictures are stored from the top row; uv (0, 0) is their bottom left.
     vec2 uv = aUv * aUvTransform.xy + aUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
+#ifdef FACE_LIGHT
+    vec4 c = aColor;
+    if (uLit > 0.5) {
+        float d = max(dot(normalize(aNormalMatrix * aNormal), uLight), 0.0);
+        c.rgb *= 0.6 + 0.5 * d;
+    }
+    vColor = c;
+#else
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
+#endif
 }
 )";
 
@@ -65,14 +82,22 @@ void main() {
 // opaque pass; with UNTEXTURED it leaves out the picture (white) and its sampling.
 const char* kFragmentShader = R"(
 precision mediump float;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+out vec4 fragColor;
+#ifdef FACE_LIGHT
+void main() {
+#ifdef UNTEXTURED
+    vec4 c = uColor * vColor;
+#else
+    vec4 c = texture(uTexture, vUv) * uColor * vColor;
+#endif
+#else
+in vec3 vNormal;
 uniform float uLit;
 uniform vec3 uLight;
-out vec4 fragColor;
 void main() {
 #ifdef UNTEXTURED
     vec4 c = uColor * vColor;
@@ -83,6 +108,7 @@ void main() {
         float d = max(dot(normalize(vNormal), uLight), 0.0);
         c.rgb *= 0.6 + 0.5 * d;
     }
+#endif
 #ifdef ALPHA_CLIP
     if (c.a < 0.004) discard;
 #endif
@@ -201,6 +227,8 @@ struct GlesRenderBackend::Impl {
         int order = 0;
         float viewDepth = 0;
         float halfDepth = 0;  // how far it reaches in front of and behind viewDepth
+        // Its faces are flat, each corner carrying its face's normal.
+        bool flat = false;
         Vector2 uvScale{1, 1}, uvOffset{0, 0};
         int collected = 0;  // the place in the frame's collection: the last key of the sorts
     };
@@ -213,8 +241,9 @@ struct GlesRenderBackend::Impl {
     RenderSurface* context = nullptr;
     // The context went away: every GL name is dead until ContextRestored.
     bool lost = false;
-    // Opaque things with and without a picture, and blended things.
-    Program opaqueProgram, plainProgram, blendProgram;
+    // Opaque things with and without a picture, lit per fragment or (flat faces) per corner,
+    // and blended things.
+    Program opaqueProgram, plainProgram, flatProgram, flatPlainProgram, blendProgram;
     const Program* program = nullptr;
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
@@ -266,7 +295,7 @@ struct GlesRenderBackend::Impl {
             if (streamVao) glDeleteVertexArrays(1, &streamVao);
             if (streamVbo) glDeleteBuffers(1, &streamVbo);
             if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-            for (Program* p : {&opaqueProgram, &plainProgram, &blendProgram})
+            for (Program* p : {&opaqueProgram, &plainProgram, &flatProgram, &flatPlainProgram, &blendProgram})
                 if (p->id) glDeleteProgram(p->id);
         }
         backdrop.Release(contextAlive);
@@ -275,15 +304,18 @@ struct GlesRenderBackend::Impl {
         white = streamVao = streamVbo = instanceVbo = 0;
         opaqueProgram = {};
         plainProgram = {};
+        flatProgram = {};
+        flatPlainProgram = {};
         blendProgram = {};
         program = nullptr;
         canvasTexture = 0;
     }
 
-    static bool Link(Program& p, bool alphaClip, bool textured = true) {
-        std::string fragment = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
-                               (textured ? "" : "#define UNTEXTURED 1\n") + kFragmentShader;
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    static bool Link(Program& p, bool alphaClip, bool textured = true, bool faceLight = false) {
+        std::string defines = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
+                              (textured ? "" : "#define UNTEXTURED 1\n") + (faceLight ? "#define FACE_LIGHT 1\n" : "");
+        std::string vertex = defines + kVertexShader, fragment = defines + kFragmentShader;
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str());
         GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
         if (!vs || !fs) return false;
         p.id = glCreateProgram();
@@ -318,7 +350,9 @@ struct GlesRenderBackend::Impl {
     }
 
     bool Build() {
-        if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(blendProgram, true)) return false;
+        if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(flatProgram, false, true, true) ||
+            !Link(flatPlainProgram, false, false, true) || !Link(blendProgram, true))
+            return false;
         program = nullptr;
 
         // Room for a busy frame's shapes, so the lists seldom grow once the game is under way.
@@ -625,6 +659,7 @@ struct GlesRenderBackend::Impl {
         }
         float ratio = shape == MeshShape::Capsule ? std::fabs(size.y) / std::max(std::fabs(size.x), 1e-3f) : 0;
         item.mesh = &Mesh(shape, ratio);
+        item.flat = shape == MeshShape::Box || shape == MeshShape::Quad || shape == MeshShape::Disc;
         item.material = mat.get();
         item.color = mat ? Multiply(mat->color, tint) : tint;
         if (sprite) {
@@ -732,8 +767,13 @@ struct GlesRenderBackend::Impl {
             instances.push_back(in);
         }
         GLuint texture = TextureId(first.texture);
-        // Opaque and without a picture: the shader that does not sample the white one.
-        if (program != &blendProgram) Use(texture == white ? plainProgram : opaqueProgram);
+        // Opaque: without a picture, the shader that does not sample the white one; with flat
+        // faces, the one lit at the corners.
+        if (program != &blendProgram) {
+            bool plain = texture == white;
+            if (first.flat) Use(plain ? flatPlainProgram : flatProgram);
+            else Use(plain ? plainProgram : opaqueProgram);
+        }
         SetCommon(viewProjection, Color::White(), first.lit ? 1.0f : 0.0f, texture);
         CullBack(first.cullBack);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
