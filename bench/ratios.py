@@ -119,6 +119,14 @@ ROWS = [
      lambda v: v <= 35),
     ("rendering a crowded synthetic face (200 meshes, rope, particles, HUD), share of 8.3 ms",
      share("BM_RenderBusyFrame"), "%", "", None),
+    ("heap allocations of ours per steady window frame, run past its first minute",
+     counter("BM_WindowFrameAllocations/1", "ours_per_frame"), "", "0", lambda v: v == 0),
+    ("heap allocations of ours per steady window frame, main menu",
+     counter("BM_WindowFrameAllocations/0", "ours_per_frame"), "", "0", lambda v: v == 0),
+    ("the GL driver's own allocations inside its calls per window frame, run (apart)",
+     counter("BM_WindowFrameAllocations/1", "driver_per_frame"), "", "", None),
+    ("the GL driver's own allocations inside its calls per window frame, main menu (apart)",
+     counter("BM_WindowFrameAllocations/0", "driver_per_frame"), "", "", None),
 ]
 
 
@@ -148,6 +156,8 @@ def main(argv):
             shown = f"{r['value']:.3g}"
         elif r["unit"] == "%":
             shown = f"{r['value']:.3g} %"
+        elif r["unit"] == "":
+            shown = f"{r['value']:.3g}"
         else:
             shown = f"{r['value']:.3g} x" if r["value"] < 1000 else f"{r['value']:,.0f} x"
         mark = {None: "", True: "met", False: "MISSED"}[r["met"]]

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/gles/BlurredBackdrop.h"
+#include "backends/gles/WorldMatrices.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -230,6 +231,7 @@ struct GlesRenderBackend::Impl {
         bool flat = false;
         bool thin = false;  // a quad or a disc, with no thickness
         Vector2 uvScale{1, 1}, uvOffset{0, 0};
+        int collected = 0;  // the place in the frame's collection: the last key of the sorts
     };
 
     struct Program {
@@ -247,7 +249,11 @@ struct GlesRenderBackend::Impl {
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
     std::map<std::pair<int, int>, GpuMesh> meshes;
-    std::unordered_map<const Texture*, GpuTexture> textures;
+    using TextureTable = std::unordered_map<const Texture*, GpuTexture>;
+    TextureTable textures;
+    // Entries of pictures let go, kept for the next new picture (the world makes and drops
+    // pictures all through a run).
+    std::vector<TextureTable::node_type> spareTextureEntries;
     GLuint white = 0;
     TexturePtr softDisc;
     std::unique_ptr<TextRasterizer> text;
@@ -259,8 +265,13 @@ struct GlesRenderBackend::Impl {
     std::vector<DrawCallRecord> calls;
     // The size of the picture in drawable pixels, for what recorded calls cover.
     float viewWidth = 0, viewHeight = 0;
-    std::unordered_map<const Transform*, Matrix4> worldMatrices;
+    // The frame's scratch, kept from one frame to the next so a steady frame allocates nothing.
+    WorldMatrices worldMatrices;
     std::vector<StreamVertex> stream;
+    std::vector<Item> opaque, blended;
+    std::vector<const RopeRenderer*> ropes;
+    std::vector<Vector3> ropePoints;
+    std::vector<Widget*> widgets;
 
     // Per frame.
     Matrix4 viewProjection;
@@ -345,6 +356,18 @@ struct GlesRenderBackend::Impl {
             return false;
         program = nullptr;
 
+        // Room for a busy frame's shapes, so the lists seldom grow once the game is under way.
+        opaque.reserve(1024);
+        // Entries made ahead for pictures first drawn later in a run (a tool's icon, an effect's
+        // glow): the table finds room for them without allocating mid-run.
+        textures.reserve(512);
+        spareTextureEntries.reserve(256);
+        for (std::uintptr_t i = 1; spareTextureEntries.size() < 64; ++i) {
+            auto made = textures.emplace(reinterpret_cast<const Texture*>(i), GpuTexture{}).first;
+            spareTextureEntries.push_back(textures.extract(made));
+        }
+        blended.reserve(256);
+        widgets.reserve(256);
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &streamVao);
         glGenBuffers(1, &streamVbo);
@@ -443,7 +466,19 @@ struct GlesRenderBackend::Impl {
     GLuint TextureId(const TexturePtr& t, bool* hasAlpha = nullptr) {
         if (hasAlpha) *hasAlpha = false;
         if (!t || !t->hasPixels() || t->width() <= 0 || t->height() <= 0) return white;
-        GpuTexture& g = textures[t.get()];
+        auto found = textures.find(t.get());
+        if (found == textures.end()) {
+            if (spareTextureEntries.empty()) {
+                found = textures.emplace(t.get(), GpuTexture{}).first;
+            } else {
+                TextureTable::node_type entry = std::move(spareTextureEntries.back());
+                spareTextureEntries.pop_back();
+                entry.key() = t.get();
+                entry.mapped() = GpuTexture{};
+                found = textures.insert(std::move(entry)).position;
+            }
+        }
+        GpuTexture& g = found->second;
         if (g.source.lock() != t) {
             // A new picture, or a dead one's address taken again.
             if (g.id) glDeleteTextures(1, &g.id);
@@ -479,19 +514,19 @@ struct GlesRenderBackend::Impl {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
                 glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
+                auto next = std::next(it);
+                if (spareTextureEntries.size() < spareTextureEntries.capacity())
+                    spareTextureEntries.push_back(textures.extract(it));
+                else
+                    textures.erase(it);
+                it = next;
             } else {
                 ++it;
             }
         }
     }
 
-    const Matrix4& WorldMatrix(const Transform* t) {
-        if (auto it = worldMatrices.find(t); it != worldMatrices.end()) return it->second;
-        Matrix4 local = Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale());
-        Matrix4 world = t->parent() ? WorldMatrix(t->parent()) * local : local;
-        return worldMatrices.emplace(t, world).first->second;
-    }
+    const Matrix4& WorldMatrix(const Transform* t) { return worldMatrices.Of(t); }
 
     void SetCommon(const Matrix4& viewProjection, Color color, float lit, GLuint texture) {
         const Program& p = *program;
@@ -661,6 +696,9 @@ struct GlesRenderBackend::Impl {
             Vector3 axis{item.model.at(0, col), item.model.at(1, col), item.model.at(2, col)};
             item.halfDepth += std::fabs(Vector3::Dot(axis, cameraForward)) * (col == 2 ? thick : 0.5f);
         }
+        // The sorts need depths that compare: a broken transform's shape goes last.
+        if (std::isnan(item.viewDepth)) item.viewDepth = std::numeric_limits<float>::infinity();
+        item.collected = int(opaque.size() + blended.size());
         (item.transparent ? blended : opaque).push_back(std::move(item));
     }
 
@@ -955,7 +993,8 @@ struct GlesRenderBackend::Impl {
     }
 
     void DrawRope(const RopeRenderer& rope) {
-        std::vector<Vector3> pts = rope.WorldPoints();
+        std::vector<Vector3>& pts = ropePoints;
+        rope.WorldPoints(pts);
         if (pts.size() < 2) return;
         MaterialPtr mat = rope.sharedMaterial();
         Color color = mat ? Multiply(mat->color, rope.color) : rope.color;
@@ -1009,8 +1048,9 @@ struct GlesRenderBackend::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SetUpCamera(*camera, aspect, heightScale);
 
-        std::vector<Item> opaque, blended;
-        std::vector<const RopeRenderer*> ropes;
+        opaque.clear();
+        blended.clear();
+        ropes.clear();
         CollectRenderers(world, opaque, blended, ropes);
         LayOccluders(opaque);
         DropHidden(opaque);
@@ -1022,13 +1062,15 @@ struct GlesRenderBackend::Impl {
         glDisable(GL_BLEND);
         Use(opaqueProgram);
         // Alike items together, each run near to far so the depth test spares what is behind.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        // Ties keep the order of collection, as a stable sort would, with no buffer of its own.
+        std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.texture != b.texture) return a.texture < b.texture;
             if (a.lit != b.lit) return a.lit < b.lit;
             if (a.cullBack != b.cullBack) return a.cullBack < b.cullBack;
-            return a.viewDepth < b.viewDepth;
+            if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
+            return a.collected < b.collected;
         });
         DrawOpaque(opaque);
         // Rope pictures may have holes.
@@ -1038,8 +1080,10 @@ struct GlesRenderBackend::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
-            return a.order != b.order ? a.order < b.order : a.viewDepth > b.viewDepth;
+        std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+            return a.collected < b.collected;
         });
         // Back to front as sorted; neighbours that happen to be alike still share a call.
         DrawItems(blended);
@@ -1180,7 +1224,8 @@ struct GlesRenderBackend::Impl {
         canvasTexture = 0;
         for (UIRoot* root : world.uiRoots()) {
             if (!root) continue;
-            for (Widget* w : root->DrawList()) {
+            root->DrawList(widgets);
+            for (Widget* w : widgets) {
                 float alpha = w->FinalAlpha();
                 if (alpha <= 0.001f) continue;
                 if (auto* s = dynamic_cast<UISprite*>(w)) DrawSprite(world, *s, alpha);
@@ -1230,7 +1275,7 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
     // Nothing can be drawn until the context is back.
     if (d.lost) return;
     d.stats = {};
-    d.worldMatrices.clear();
+    d.worldMatrices.NewFrame();
     int w = 0, h = 0;
     d.context->DrawableSize(w, h);
     d.letterbox.Resize(w, h);
