@@ -245,6 +245,8 @@ struct GlesRenderBackend::Impl {
     // Opaque things with and without a picture, lit per fragment or (flat faces) per corner,
     // and blended things.
     Program opaqueProgram, plainProgram, flatProgram, flatPlainProgram, blendProgram;
+    // Blended things without light (streams, the canvas, sprites), which need no normals.
+    Program flatBlendProgram;
     const Program* program = nullptr;
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
@@ -296,7 +298,8 @@ struct GlesRenderBackend::Impl {
             if (streamVao) glDeleteVertexArrays(1, &streamVao);
             if (streamVbo) glDeleteBuffers(1, &streamVbo);
             if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-            for (Program* p : {&opaqueProgram, &plainProgram, &flatProgram, &flatPlainProgram, &blendProgram})
+            for (Program* p :
+                 {&opaqueProgram, &plainProgram, &flatProgram, &flatPlainProgram, &blendProgram, &flatBlendProgram})
                 if (p->id) glDeleteProgram(p->id);
         }
         backdrop.Release(contextAlive);
@@ -308,6 +311,7 @@ struct GlesRenderBackend::Impl {
         flatProgram = {};
         flatPlainProgram = {};
         blendProgram = {};
+        flatBlendProgram = {};
         program = nullptr;
         canvasTexture = 0;
     }
@@ -352,7 +356,8 @@ struct GlesRenderBackend::Impl {
 
     bool Build() {
         if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(flatProgram, false, true, true) ||
-            !Link(flatPlainProgram, false, false, true) || !Link(blendProgram, true))
+            !Link(flatPlainProgram, false, false, true) || !Link(blendProgram, true) ||
+            !Link(flatBlendProgram, true, true, true))
             return false;
         program = nullptr;
 
@@ -901,7 +906,9 @@ struct GlesRenderBackend::Impl {
         GLuint texture = TextureId(first.texture);
         // Opaque: without a picture, the shader that does not sample the white one; with flat
         // faces, the one lit at the corners.
-        if (program != &blendProgram) {
+        if (program == &blendProgram || program == &flatBlendProgram) {
+            Use(first.lit ? blendProgram : flatBlendProgram);
+        } else {
             bool plain = texture == white;
             if (first.flat) Use(plain ? flatPlainProgram : flatProgram);
             else Use(plain ? plainProgram : opaqueProgram);
@@ -1074,7 +1081,7 @@ struct GlesRenderBackend::Impl {
         });
         DrawOpaque(opaque);
         // Rope pictures may have holes.
-        Use(blendProgram);
+        Use(flatBlendProgram);
         for (const RopeRenderer* rope : ropes) DrawRope(*rope);
 
         glEnable(GL_BLEND);
@@ -1087,6 +1094,7 @@ struct GlesRenderBackend::Impl {
         });
         // Back to front as sorted; neighbours that happen to be alike still share a call.
         DrawItems(blended);
+        Use(flatBlendProgram);
         for (ParticleSystem* p : world.particleSystems())
             if (p) DrawParticles(*p);
         glDepthMask(GL_TRUE);
@@ -1219,7 +1227,7 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        Use(blendProgram);
+        Use(flatBlendProgram);
         stream.clear();
         canvasTexture = 0;
         for (UIRoot* root : world.uiRoots()) {
