@@ -135,6 +135,8 @@ struct GlesRenderBackend::Impl {
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
         TexturePtr texture;
+        // The GL name `texture` is drawn with.
+        GLuint textureName = 0;
         Color color;
         bool transparent = false;
         bool lit = true;
@@ -498,7 +500,7 @@ struct GlesRenderBackend::Impl {
             item.uvOffset = mat->mainTextureOffset;
         }
         bool texAlpha = false;
-        TextureId(item.texture, &texAlpha);
+        item.textureName = TextureId(item.texture, &texAlpha);
         item.transparent = sprite || texAlpha || item.color.a < 0.999f;
         // Sprites are flat pictures: lit, they would darken with the sun.
         item.lit = !sprite && !(mat && mat->unlit);
@@ -550,7 +552,7 @@ struct GlesRenderBackend::Impl {
     }
 
     static bool SameBatch(const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit;
+        return a.mesh == b.mesh && a.textureName == b.textureName && a.lit == b.lit;
     }
 
     // Draws items [from, to), all of one mesh, picture and lighting, in one instanced call.
@@ -658,11 +660,15 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         Use(opaqueProgram);
-        // Alike items together, each run near to far so the depth test spares what is behind.
+        // Alike items together, each run near to far so the depth test spares what is behind. The
+        // runs are ordered by GL names, which come in the order things are first drawn, and not by
+        // address: where memory lands differs from one machine to another (the driver's own
+        // threads take some first), and two surfaces that meet at one depth would then swap which
+        // of them shows.
         std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
+            if (a.textureName != b.textureName) return a.textureName < b.textureName;
             if (a.lit != b.lit) return a.lit < b.lit;
             return a.viewDepth < b.viewDepth;
         });
