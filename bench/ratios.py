@@ -48,6 +48,11 @@ def share(name, per=None):
     return figure
 
 
+def share60(name):
+    """The benchmark's time per iteration over a 60 Hz frame."""
+    return lambda runs: 100.0 * ns(runs[name]) / FRAME60_NS
+
+
 def ratio(top, bottom):
     return lambda runs: ns(runs[top]) / ns(runs[bottom])
 
@@ -102,6 +107,12 @@ ROWS = [
     ("event raised to 100 handlers against 1", ratio("BM_RaiseEvent/100", "BM_RaiseEvent/1"), "x", "", None),
     ("50-node template clone, share of 8.3 ms", share("BM_Instantiate50NodeTree"), "%", "", None),
     ("rendering a run's frame (GL ES 3, offscreen), share of 8.3 ms", share("BM_RenderRunFrame"), "%", "", None),
+    ("a run's frame against the floor program with its draw calls, triangles and pixels",
+     ratio("BM_RenderRunFrame", "BM_RenderFloorProgram"), "x", "<= 1.2 x", lambda v: v <= 1.2),
+    ("rendering the main menu's frame, share of 16.7 ms", share60("BM_RenderMenuFrame"), "%", "<= 35 %",
+     lambda v: v <= 35),
+    ("rendering a crowded synthetic face (200 meshes, rope, particles, HUD), share of 8.3 ms",
+     share("BM_RenderBusyFrame"), "%", "", None),
 ]
 
 

@@ -583,6 +583,24 @@ TEST(PhysicsStepping, FixedStepsFromAnAccumulatorAtMostEightAFrame) {
     EXPECT_LE(e.physics().stepCount(), 9);
 }
 
+// The steps of the frames ahead, counted from the world's accumulator as foresight counts them,
+// are the steps the world then runs, long frames and uneven ones included.
+TEST(PhysicsStepping, StepsCountedAheadFromTheAccumulatorAreTheStepsRun) {
+    const float frames[] = {1.0f / 60, 1.0f / 60, 0.021f, 1.0f / 30, 0.5f, 0.0f, 1.0f / 60, 0.019f, 0.001f, 1.0f / 60};
+    Engine e;
+    e.Step(1.0f / 60);
+    double carry = e.physics().accumulator();
+    for (int round = 0; round < 40; ++round) {
+        for (float dt : frames) {
+            const long before = e.physics().stepCount();
+            const int due = PhysicsWorld::StepsDue(carry, dt, e.physics().maxStepsPerFrame());
+            e.Step(dt);
+            ASSERT_EQ(e.physics().stepCount() - before, due) << round << " " << dt;
+            ASSERT_EQ(e.physics().accumulator(), carry);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- geometry
 
 TEST(PhysicsGeometry, SweptBoxesMeetWhenTheirPathsCross) {

@@ -67,14 +67,6 @@ constexpr float kNearWall = 0.3f;
 // A plan under way is played on while what it foresaw is seen within these.
 constexpr float kExpectZ = 0.015f, kExpectVz = 0.08f, kExpectSpeed = 0.05f;
 
-// Fixed steps the physics runs in the frame that starts at `at`, from an accumulator started
-// with the clock: what is assumed until the steps of a few frames have been seen.
-int PhysicsSteps(double at, float dt) {
-    constexpr double kEps = 1e-6;
-    return int(std::floor((at + double(dt)) / Time::kFixedDeltaTime + kEps) -
-               std::floor(at / Time::kFixedDeltaTime + kEps));
-}
-
 // The part of the straight move from z0 to z1 that lies beyond `from`, as the fractions
 // [u0, u1] of the move; false when none of it does.
 bool Beyond(float z0, float z1, float from, float& u0, float& u1) {
@@ -159,7 +151,6 @@ void Autoplay::BeforeFrame(Engine& engine) {
         nextFreeKey_ = {};
         lastFrame_ = -1;
         kickSeenAt_ = -1;
-        stepRingCount_ = 0;
         shieldSince_ = invincibleSince_ = -1;
         planFrame_ = -1;
         careless_ = false;
@@ -237,6 +228,7 @@ void Autoplay::DriveRun(Engine& engine, double now) {
     rules_.dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : 1.0f / 60;
     rules_.cruise = world->moveSpeed;
     rules_.ramp = world->speedOffset_add_common;
+    rules_.maxSteps = engine.physics().maxStepsPerFrame();
     rules_.drag = body->drag;
     Learn(*player, me, body->velocity.z, frame, now, engine.physics().stepCount());
     // Boost and portal carry the world whatever the finger does, and nothing on the face harms.
@@ -246,7 +238,7 @@ void Autoplay::DriveRun(Engine& engine, double now) {
         planFrame_ = -1;
     } else {
         Look(*player, me);
-        want = Choose(Start(*player, *world, frame, now), frame);
+        want = Choose(Start(*player, *world, frame, now, engine.physics().accumulator()), frame);
     }
     if (want && !held_) Press(engine);
     if (!want && held_) Release(engine);
@@ -256,14 +248,7 @@ void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long
     Rules& r = rules_;
     const bool consecutive = lastFrame_ >= 0 && frame == lastFrame_ + 1;
     int steps = -1;
-    if (consecutive && lastStepCount_ >= 0) {
-        steps = int(physicsSteps - lastStepCount_);
-        stepRing_[std::size_t(stepRingAt_)] = steps;
-        stepRingAt_ = (stepRingAt_ + 1) % kStepPattern;
-        stepRingCount_ = std::min(stepRingCount_ + 1, kStepPattern);
-    } else {
-        stepRingCount_ = 0;
-    }
+    if (consecutive && lastStepCount_ >= 0) steps = int(physicsSteps - lastStepCount_);
     lastStepCount_ = physicsSteps;
     if (!wallSeen_) {
         // Once a run: the character's box, the jump limit's, the rope.
@@ -470,9 +455,11 @@ float Autoplay::Rules::Lift(float z) const {
     return wallBelow - std::sqrt(std::max(0.0f, ropeLength * ropeLength - across * across));
 }
 
-Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const {
+Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& world, long frame, double now,
+                              double physicsCarry) const {
     Sim s;
     s.at = now;
+    s.physicsCarry = physicsCarry;
     s.z = player.transform()->position().z;
     s.vz = player.rigi ? player.rigi->velocity.z : 0;
     s.stepZ = s.z;
@@ -501,9 +488,10 @@ Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& 
     return s;
 }
 
-int Autoplay::StepsAhead(const Sim& s) const {
-    if (stepRingCount_ < kStepPattern) return PhysicsSteps(s.at, rules_.dt);
-    return stepRing_[std::size_t((stepRingAt_ + s.frame) % kStepPattern)];
+int Autoplay::StepsOf(Sim& s, long frames) const {
+    int steps = 0;
+    for (long i = 0; i < frames; ++i) steps += PhysicsWorld::StepsDue(s.physicsCarry, rules_.dt, rules_.maxSteps);
+    return steps;
 }
 
 void Autoplay::StepFrame(Sim& s, bool want) const {
@@ -511,6 +499,14 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     const bool pressed = want && !s.down;
     const bool released = !want && s.down;
     s.down = want;
+    // The finger's move states, as the world mover takes them.
+    auto steer = [&](int moveState) {
+        const BuildMove::Motion m = BuildMove::Steer({s.speed, s.moving, s.adding, s.braking}, moveState);
+        s.speed = m.speed;
+        s.moving = m.moving;
+        s.adding = m.adding;
+        s.braking = m.braking;
+    };
     // A kick: the velocity halves, and unless one is under way the world stops for the jump.
     auto addForce = [&] {
         s.vz *= PlayerController1::kKickKeeps;
@@ -520,11 +516,10 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
             s.kickEnd = int(s.frame) + r.kickFrames;
             s.canPlayPop = false;
         }
-        s.speed = 0;
-        s.moving = false;
+        steer(BuildMove::kMoveStop);
         s.canMove = false;
     };
-    const int steps = StepsAhead(s);
+    const int steps = StepsOf(s, 1);
     for (int i = 0; i < steps && !s.dead; ++i) {
         if (!s.atWall || s.vz < 0) {
             // The body's step, in the physics' own rule, under the pull learnt.
@@ -649,26 +644,25 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
     // The world mover, then the finger's input, then the kick's animation, in the frame's order.
     if (s.moving) {
         if (s.adding) {
-            s.speed = BuildMove::RampUp(s.speed, r.ramp, r.dt, r.cruise);
-            if (s.speed >= r.cruise) s.adding = false;
+            const BuildMove::Ramp ramp = BuildMove::RampUp(s.speed, r.ramp, r.dt, r.cruise);
+            s.speed = ramp.speed;
+            if (ramp.done) s.adding = false;
         }
         if (s.braking) {
-            s.speed = BuildMove::RampDown(s.speed, BuildMove::kBrakeFactor * r.ramp, r.dt);
-            if (s.speed <= 0) {
+            const BuildMove::Ramp ramp = BuildMove::RampDown(s.speed, BuildMove::kBrakeFactor * r.ramp, r.dt);
+            s.speed = ramp.speed;
+            if (ramp.done) {
                 s.moving = false;
                 s.braking = false;
             }
         }
-        s.travel += s.speed * r.dt;
+        s.travel += BuildMove::FrameTravel(s.speed, r.dt);
     }
     // The press frame itself forwards nothing; a lift brakes at once.
     if (released) {
-        s.adding = false;
-        s.braking = true;
+        steer(BuildMove::kMoveBrake);
     } else if (want && !pressed && s.canMove) {
-        s.moving = true;
-        s.adding = true;
-        s.braking = false;
+        steer(BuildMove::kMoveRun);
     }
     if (s.kickEnd == int(s.frame)) {
         s.kickEnd = -1;
@@ -700,6 +694,7 @@ bool Autoplay::RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::ve
             if (record) record->insert(record->end(), std::size_t(skip), Expect{s.z, s.vz, s.speed, s.travel, s.canMove, want});
             s.frame += skip;
             s.at += double(rules_.dt) * double(skip);
+            StepsOf(s, skip);
             continue;
         }
         if (record) record->push_back({s.z, s.vz, s.speed, s.travel, s.canMove, want});

@@ -112,6 +112,7 @@ private:
     struct Sim {
         long frame = 0;  // frames from now
         double at = 0;   // game time at the start of that frame
+        double physicsCarry = 0;  // the physics' accumulator then
         float z = 0, vz = 0;
         int kickEnd = -1;  // frame in which the kick under way ends, -1 when none
         bool canCollide = true, canApply = true, canPlayPop = true, canMove = true;
@@ -136,6 +137,7 @@ private:
     // What the foresight needs to know of the run, read or learnt before the frame.
     struct Rules {
         float dt = 1.0f / 60;
+        int maxSteps = 8;  // the physics' fixed steps a frame at most
         float wallZ = 0;
         float homeLimitZ = 0, limitOffset = 0, limitMove = 2.4f;
         // The pull back to the wall: a constant, and the rope's share, which grows with the
@@ -179,8 +181,10 @@ private:
     // The pieces in line with the character near it, from the path generator's segments.
     void Look(const PlayerController1& player, Vector3 me);
     // The foresight: the state now, one frame of it, and a swing of it played one way.
-    Sim Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const;
-    int StepsAhead(const Sim& s) const;
+    Sim Start(const PlayerController1& player, const BuildMove& world, long frame, double now,
+              double physicsCarry) const;
+    // Runs the physics' count of the fixed steps of `frames` frames on the foresight's clock.
+    int StepsOf(Sim& s, long frames) const;
     void StepFrame(Sim& s, bool want) const;
     // Where a foreseen swing stands: the frame it began, whether its closing kick has begun,
     // and the frames still to run after that kick while the character leaves the wall.
@@ -225,11 +229,7 @@ private:
     long kickSeenAt_ = -1;
     bool kickFromWall_ = false;
     double shieldSince_ = -1, invincibleSince_ = -1;
-    // Physics steps run in each of the last frames: the fixed step against the frame time
-    // repeats with a short period, so they tell the steps of the frames ahead.
-    static constexpr int kStepPattern = 6;
-    std::array<int, kStepPattern> stepRing_{};
-    int stepRingAt_ = 0, stepRingCount_ = 0;
+    // Physics steps run by the last frame seen.
     long lastStepCount_ = -1;
     // The pull's least-squares fit: its normal equations, older swings counting less.
     std::array<std::array<double, 3>, 3> fitA_{};

@@ -78,21 +78,17 @@ void BuildMove::SetIsNeedMove(bool value) {
 void BuildMove::StartAndStopMove(int moveState) {
     switch (moveState) {
         case kMoveRun:
-            if (isAccelerating || isPortalDoos) return;
-            SetIsNeedMove(true);
-            isNeedAddSpeed = true;
-            isNeedMinusSpeed = false;
-            break;
         case kMoveBrake:
+        case kMoveStop: {
             if (isAccelerating || isPortalDoos) return;
-            isNeedAddSpeed = false;
-            isNeedMinusSpeed = true;
+            const Motion m = Steer({currentSpeed, isNeedMove, isNeedAddSpeed, isNeedMinusSpeed}, moveState);
+            // The background hears of what changes: the move for a run or a stop, the speed for a stop.
+            if (moveState != kMoveBrake) SetIsNeedMove(m.moving);
+            if (moveState == kMoveStop) SetCurrentSpeed(m.speed);
+            isNeedAddSpeed = m.adding;
+            isNeedMinusSpeed = m.braking;
             break;
-        case kMoveStop:  // the ramp flags stay, so a held finger runs up again from 0
-            if (isAccelerating || isPortalDoos) return;
-            SetIsNeedMove(false);
-            SetCurrentSpeed(0);
-            break;
+        }
         case kMoveBoost:
             SetIsNeedMove(true);
             isAccelerating = true;
@@ -139,14 +135,16 @@ void BuildMove::HeartReviveMagmaMove() {
 void BuildMove::AddSpeedDampFun() {
     const float rate = isAccelerating ? speedOffset_add_accele : speedOffset_add_common;
     const float cap = isAccelerating ? moveSpeedMax : moveSpeed;
-    SetCurrentSpeed(RampUp(currentSpeed, rate, engine().time().deltaTime(), cap));
-    if (currentSpeed >= cap) isNeedAddSpeed = false;
+    const Ramp ramp = RampUp(currentSpeed, rate, engine().time().deltaTime(), cap);
+    SetCurrentSpeed(ramp.speed);
+    if (ramp.done) isNeedAddSpeed = false;
 }
 
 void BuildMove::MinusSpeedDampFun() {
     const float rate = isAccelerating ? speedOffset_add_accele : speedOffset_add_common * kBrakeFactor;
-    SetCurrentSpeed(RampDown(currentSpeed, rate, engine().time().deltaTime()));
-    if (currentSpeed <= 0) {
+    const Ramp ramp = RampDown(currentSpeed, rate, engine().time().deltaTime());
+    SetCurrentSpeed(ramp.speed);
+    if (ramp.done) {
         SetIsNeedMove(false);
         isNeedMinusSpeed = false;
         if (isAccelerating) {
@@ -157,7 +155,7 @@ void BuildMove::MinusSpeedDampFun() {
 }
 
 void BuildMove::Move() {
-    transform()->Translate(Vector3::Up() * (currentSpeed * engine().time().deltaTime()));
+    transform()->Translate(Vector3::Up() * FrameTravel(currentSpeed, engine().time().deltaTime()));
     RopeMaterialMove();
 }
 

@@ -28,17 +28,51 @@ public:
     static constexpr int kMoveMagmaEscape = 7;
 
     // The speed model's rules for one frame of `dt` seconds, as the world applies them and as
-    // anything that foresees the world must: a ramp up at `rate` held at `cap`, and a brake at
-    // `rate` down to a standstill. A normal brake is kBrakeFactor times as strong as the normal
-    // ramp up; a boost brakes as hard as it climbs.
+    // anything that foresees the world must: a ramp up at `rate` held at `cap`, which is done
+    // once the cap is reached, and a brake at `rate` down to a standstill, which ends the move.
+    // A normal brake is kBrakeFactor times as strong as the normal ramp up; a boost brakes as
+    // hard as it climbs. Over the frame the world then travels FrameTravel.
     static constexpr float kBrakeFactor = 2;
-    static float RampUp(float speed, float rate, float dt, float cap) {
+    struct Ramp {
+        float speed;
+        bool done;
+    };
+    static Ramp RampUp(float speed, float rate, float dt, float cap) {
         const float next = speed + rate * dt;
-        return next >= cap ? cap : next;
+        return next >= cap ? Ramp{cap, true} : Ramp{next, false};
     }
-    static float RampDown(float speed, float rate, float dt) {
+    static Ramp RampDown(float speed, float rate, float dt) {
         const float next = speed - rate * dt;
-        return next <= 0 ? 0 : next;
+        return next <= 0 ? Ramp{0, true} : Ramp{next, false};
+    }
+    static float FrameTravel(float speed, float dt) { return speed * dt; }
+    // What the finger's move states do to the speed model away from a boost or a portal ride,
+    // as StartAndStopMove applies them and as anything that foresees the world must: a run
+    // ramps up from where the speed stands, a brake ramps it down, and a stop stands the world
+    // still at once, leaving the ramps as they were so that a held finger runs up again from 0.
+    struct Motion {
+        float speed;
+        bool moving, adding, braking;
+    };
+    static Motion Steer(Motion m, int moveState) {
+        switch (moveState) {
+            case kMoveRun:
+                m.moving = true;
+                m.adding = true;
+                m.braking = false;
+                break;
+            case kMoveBrake:
+                m.adding = false;
+                m.braking = true;
+                break;
+            case kMoveStop:
+                m.moving = false;
+                m.speed = 0;
+                break;
+            default:
+                break;
+        }
+        return m;
     }
 
     Ref<GenerateBg> generateBgInstance;

@@ -40,16 +40,18 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-// Per mesh instance (constant for streams): the model matrix and the uv scale and offset.
+// Per mesh instance (constant for streams): the model matrix, the uv scale and offset, and the
+// matrix that carries normals (the model's inverse transposed, worked out once per instance).
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aUvTransform;
+layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     // Pictures are stored from the top row; uv (0, 0) is their bottom left.
     vec2 uv = aUv * aUvTransform.xy + aUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
@@ -58,7 +60,7 @@ void main() {
 )";
 
 // Without ALPHA_CLIP the shader never discards, which keeps early depth testing on for the
-// opaque pass.
+// opaque pass; with UNTEXTURED it leaves out the picture (white) and its sampling.
 const char* kFragmentShader = R"(
 precision mediump float;
 in vec3 vNormal;
@@ -70,7 +72,11 @@ uniform float uLit;
 uniform vec3 uLight;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+    vec4 c = uColor * vColor;
+#else
     vec4 c = texture(uTexture, vUv) * uColor * vColor;
+#endif
     if (uLit > 0.5) {
         float d = max(dot(normalize(vNormal), uLight), 0.0);
         c.rgb *= 0.6 + 0.5 * d;
@@ -90,6 +96,7 @@ struct Instance {
     float model[16];
     float color[4];
     float uv[4];
+    float normal[9];
 };
 
 struct StreamVertex {
@@ -117,12 +124,61 @@ GLuint Compile(GLenum type, const char* source) {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+struct Clip {
+    float x, y, z, w;
+};
+
+// The pixels of a `width` x `height` view that the triangle covers, clipped to the view volume;
+// negative when it is wound clockwise on the screen.
+double TriangleArea(const Matrix4& mvp, Vector3 a, Vector3 b, Vector3 c, float width, float height) {
+    auto toClip = [&](Vector3 p) {
+        auto row = [&](int r) { return mvp.at(r, 0) * p.x + mvp.at(r, 1) * p.y + mvp.at(r, 2) * p.z + mvp.at(r, 3); };
+        return Clip{row(0), row(1), row(2), row(3)};
+    };
+    std::array<Clip, 12> poly{toClip(a), toClip(b), toClip(c)}, next{};
+    std::size_t n = 3;
+    // Against w + x >= 0, w - x >= 0, and so on for y and z; the last keeps w clear of zero.
+    for (int plane = 0; plane < 7 && n >= 3; ++plane) {
+        auto dist = [&](const Clip& v) {
+            if (plane == 6) return v.w - 1e-5f;
+            float axis = plane / 2 == 0 ? v.x : plane / 2 == 1 ? v.y : v.z;
+            return plane % 2 == 0 ? v.w + axis : v.w - axis;
+        };
+        std::size_t m = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Clip& p = poly[i];
+            const Clip& q = poly[(i + 1) % n];
+            float dp = dist(p), dq = dist(q);
+            if (dp >= 0) next[m++] = p;
+            if ((dp >= 0) != (dq >= 0) && m < next.size()) {
+                float t = dp / (dp - dq);
+                next[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
+            }
+        }
+        poly = next;
+        n = m;
+    }
+    if (n < 3) return 0;
+    double twice = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Clip& p = poly[i];
+        const Clip& q = poly[(i + 1) % n];
+        double px = p.x / p.w * 0.5 * width, py = p.y / p.w * 0.5 * height;
+        double qx = q.x / q.w * 0.5 * width, qy = q.y / q.w * 0.5 * height;
+        twice += px * qy - qx * py;
+    }
+    return twice * 0.5;
+}
+
 }  // namespace
 
 struct GlesRenderBackend::Impl {
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        // Kept for measuring what a recorded frame covers.
+        std::vector<Vector3> positions;
+        std::vector<std::uint16_t> indices;
     };
     struct GpuTexture {
         std::weak_ptr<Texture> source;
@@ -140,8 +196,11 @@ struct GlesRenderBackend::Impl {
         Color color;
         bool transparent = false;
         bool lit = true;
+        // A closed shape seen from outside: its faces turned away are hidden behind its others.
+        bool cullBack = false;
         int order = 0;
         float viewDepth = 0;
+        float halfDepth = 0;  // how far it reaches in front of and behind viewDepth
         Vector2 uvScale{1, 1}, uvOffset{0, 0};
     };
 
@@ -153,7 +212,8 @@ struct GlesRenderBackend::Impl {
     RenderSurface* context = nullptr;
     // The context went away: every GL name is dead until ContextRestored.
     bool lost = false;
-    Program opaqueProgram, blendProgram;
+    // Opaque things with and without a picture, and blended things.
+    Program opaqueProgram, plainProgram, blendProgram;
     const Program* program = nullptr;
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
@@ -166,6 +226,10 @@ struct GlesRenderBackend::Impl {
     BlurredBackdrop backdrop;  // beside the picture in a wide window
     RenderStats stats;
     std::uint64_t frames = 0;
+    bool recording = false;
+    std::vector<DrawCallRecord> calls;
+    // The size of the picture in drawable pixels, for what recorded calls cover.
+    float viewWidth = 0, viewHeight = 0;
     std::unordered_map<const Transform*, Matrix4> worldMatrices;
     std::vector<StreamVertex> stream;
 
@@ -192,7 +256,7 @@ struct GlesRenderBackend::Impl {
             if (streamVao) glDeleteVertexArrays(1, &streamVao);
             if (streamVbo) glDeleteBuffers(1, &streamVbo);
             if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-            for (Program* p : {&opaqueProgram, &blendProgram})
+            for (Program* p : {&opaqueProgram, &plainProgram, &blendProgram})
                 if (p->id) glDeleteProgram(p->id);
         }
         backdrop.Release(contextAlive);
@@ -200,14 +264,15 @@ struct GlesRenderBackend::Impl {
         textures.clear();
         white = streamVao = streamVbo = instanceVbo = 0;
         opaqueProgram = {};
+        plainProgram = {};
         blendProgram = {};
         program = nullptr;
         canvasTexture = 0;
     }
 
-    static bool Link(Program& p, bool alphaClip) {
+    static bool Link(Program& p, bool alphaClip, bool textured = true) {
         std::string fragment = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
-                               kFragmentShader;
+                               (textured ? "" : "#define UNTEXTURED 1\n") + kFragmentShader;
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
         if (!vs || !fs) return false;
@@ -243,7 +308,7 @@ struct GlesRenderBackend::Impl {
     }
 
     bool Build() {
-        if (!Link(opaqueProgram, false) || !Link(blendProgram, true)) return false;
+        if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(blendProgram, true)) return false;
         program = nullptr;
 
         glGenBuffers(1, &instanceVbo);
@@ -326,9 +391,18 @@ struct GlesRenderBackend::Impl {
         glEnableVertexAttribArray(8);
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, uv)));
         glVertexAttribDivisor(8, 1);
+        for (int c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(GLuint(9 + c));
+            glVertexAttribPointer(GLuint(9 + c), 3, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(offsetof(Instance, normal) + std::size_t(c) * 3 * sizeof(float)));
+            glVertexAttribDivisor(GLuint(9 + c), 1);
+        }
         glBindVertexArray(0);
         m.count = GLsizei(d.indices.size());
-        return meshes.emplace(key, m).first->second;
+        m.positions.reserve(d.vertices.size());
+        for (const MeshVertex& v : d.vertices) m.positions.push_back(v.position);
+        m.indices = std::move(d.indices);
+        return meshes.emplace(key, std::move(m)).first->second;
     }
 
     // The GL texture of a picture, uploaded when new or changed; white for none or no pixels.
@@ -401,12 +475,31 @@ struct GlesRenderBackend::Impl {
         // Streams are in world (or canvas) space already, with their uvs worked out.
         for (int c = 0; c < 4; ++c) glVertexAttrib4f(GLuint(4 + c), c == 0, c == 1, c == 2, c == 3);
         glVertexAttrib4f(8, 1, 1, 0, 0);
+        for (int c = 0; c < 3; ++c) glVertexAttrib3f(GLuint(9 + c), c == 0, c == 1, c == 2);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.size() * sizeof(StreamVertex)), stream.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(stream.size()));
         ++stats.drawCalls;
         stats.triangles += int(stream.size() / 3);
+        if (recording) {
+            double px = 0;
+            for (std::size_t i = 0; i + 2 < stream.size(); i += 3) {
+                auto at = [&](std::size_t k) { return Vector3{stream[k].x, stream[k].y, stream[k].z}; };
+                px += std::fabs(TriangleArea(mvp, at(i), at(i + 1), at(i + 2), viewWidth, viewHeight));
+            }
+            Record(int(stream.size() / 3), px);
+        }
         glBindVertexArray(0);
+    }
+
+    void Record(int triangles, double pixels) {
+        DrawCallRecord r;
+        r.triangles = triangles;
+        r.pixels = pixels;
+        r.blended = glIsEnabled(GL_BLEND) == GL_TRUE;
+        r.depthTested = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+        calls.push_back(r);
+        stats.coveredPixels += pixels;
     }
 
     void PushQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 ua, Vector2 ub, Vector2 uc, Vector2 ud,
@@ -459,18 +552,29 @@ struct GlesRenderBackend::Impl {
         return true;
     }
 
-    // Whether a unit shape placed by `model` may show: its bounding sphere meets the view.
-    bool Visible(const Matrix4& model) const {
-        Vector3 c = model.MultiplyPoint({0, 0, 0});
+    // The radius of a sphere round a unit shape placed by `model`.
+    static float BoundingRadius(const Matrix4& model) {
         float r = 0;
         for (int col = 0; col < 3; ++col) {
             Vector3 axis{model.at(0, col), model.at(1, col), model.at(2, col)};
             r = std::max(r, axis.Magnitude());
         }
-        r *= 0.8661f;  // half the diagonal of the unit cube, times the longest axis
+        return r * 0.8661f;  // half the diagonal of the unit cube, times the longest axis
+    }
+
+    // Whether a unit shape placed by `model` may show: its bounding sphere meets the view.
+    bool Visible(const Matrix4& model) const {
+        Vector3 c = model.MultiplyPoint({0, 0, 0});
+        float r = BoundingRadius(model);
         for (const auto& pl : frustum)
             if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
         return true;
+    }
+
+    static float Determinant3(const Matrix4& m) {
+        return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+               m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+               m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
     }
 
     float ViewDepth(Vector3 p) const { return Vector3::Dot(p - cameraPosition, cameraForward); }
@@ -502,10 +606,25 @@ struct GlesRenderBackend::Impl {
         bool texAlpha = false;
         item.textureName = TextureId(item.texture, &texAlpha);
         item.transparent = sprite || texAlpha || item.color.a < 0.999f;
+        // Blended, every one of its fragments would be discarded (below the blend shader's alpha
+        // clip): a faded-out mask over the whole view costs a full screen of blending for nothing.
+        if (item.transparent && item.color.a < 0.004f) {
+            ++stats.culled;
+            return;
+        }
         // Sprites are flat pictures: lit, they would darken with the sun.
         item.lit = !sprite && !(mat && mat->unlit);
         item.order = r.sortingOrder;
+        // Only the box is wound alike all round; a mirroring placement turns its faces inside out.
+        // A see-through box shows its far faces through its near ones, so those stay.
+        item.cullBack = !item.transparent && shape == MeshShape::Box && Determinant3(item.model) > 0;
         item.viewDepth = ViewDepth(item.model.MultiplyPoint({0, 0, 0}));
+        // The shape's own box (flat ones have no thickness), its corners measured along the view.
+        const float thick = shape == MeshShape::Quad || shape == MeshShape::Disc ? 0.0f : 0.5f;
+        for (int col = 0; col < 3; ++col) {
+            Vector3 axis{item.model.at(0, col), item.model.at(1, col), item.model.at(2, col)};
+            item.halfDepth += std::fabs(Vector3::Dot(axis, cameraForward)) * (col == 2 ? thick : 0.5f);
+        }
         (item.transparent ? blended : opaque).push_back(std::move(item));
     }
 
@@ -552,7 +671,7 @@ struct GlesRenderBackend::Impl {
     }
 
     static bool SameBatch(const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.textureName == b.textureName && a.lit == b.lit;
+        return a.mesh == b.mesh && a.textureName == b.textureName && a.lit == b.lit && a.cullBack == b.cullBack;
     }
 
     // Draws items [from, to), all of one mesh, picture and lighting, in one instanced call.
@@ -571,9 +690,15 @@ struct GlesRenderBackend::Impl {
             in.uv[1] = it.uvScale.y;
             in.uv[2] = it.uvOffset.x;
             in.uv[3] = it.uvOffset.y;
+            std::array<float, 9> normal = it.model.NormalMatrix();
+            std::copy(normal.begin(), normal.end(), in.normal);
             instances.push_back(in);
         }
-        SetCommon(viewProjection, Color::White(), first.lit ? 1.0f : 0.0f, TextureId(first.texture));
+        GLuint texture = TextureId(first.texture);
+        // Opaque and without a picture: the shader that does not sample the white one.
+        if (program != &blendProgram) Use(texture == white ? plainProgram : opaqueProgram);
+        SetCommon(viewProjection, Color::White(), first.lit ? 1.0f : 0.0f, texture);
+        CullBack(first.cullBack);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
                      GL_STREAM_DRAW);
@@ -584,6 +709,28 @@ struct GlesRenderBackend::Impl {
         ++stats.drawCalls;
         stats.triangles += first.mesh->count / 3 * int(instances.size());
         stats.worldItems += int(instances.size());
+        if (recording) {
+            double px = 0;
+            const GpuMesh& mesh = *first.mesh;
+            for (std::size_t i = from; i < to; ++i) {
+                Matrix4 mvp = viewProjection * items[i].model;
+                for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+                    double a = TriangleArea(mvp, mesh.positions[mesh.indices[k]], mesh.positions[mesh.indices[k + 1]],
+                                            mesh.positions[mesh.indices[k + 2]], viewWidth, viewHeight);
+                    // Faces turned away are dropped before they cover anything.
+                    if (!first.cullBack || a > 0) px += std::fabs(a);
+                }
+            }
+            Record(first.mesh->count / 3 * int(to - from), px);
+        }
+    }
+
+    bool culling = false;
+    void CullBack(bool on) {
+        if (on == culling) return;
+        culling = on;
+        if (on) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
     }
 
     // Runs of alike items go in one call each.
@@ -594,6 +741,46 @@ struct GlesRenderBackend::Impl {
             DrawBatch(items, from, to);
             from = to;
         }
+    }
+
+    // A run of alike items [from, to) of the opaque pass and the depths it spans.
+    struct Run {
+        std::size_t from = 0, to = 0;
+        float nearest = 0, farthest = 0;
+        int order = 0;
+    };
+    std::vector<Run> runs, orderedRuns;  // kept between frames
+
+    // Opaque runs, each moved ahead of the runs that lie wholly behind it, so what the near ones
+    // hide fails the depth test before it is shaded. A run never passes one whose depths it
+    // shares: where two surfaces meet at one depth, the one drawn later still wins as before, so
+    // the picture is the one the plain order draws. The items are sorted alike together.
+    void DrawOpaque(const std::vector<Item>& items) {
+        runs.clear();
+        for (std::size_t from = 0; from < items.size();) {
+            Run run;
+            run.from = from;
+            run.order = items[from].order;
+            run.nearest = items[from].viewDepth - items[from].halfDepth;
+            run.farthest = items[from].viewDepth + items[from].halfDepth;
+            std::size_t to = from + 1;
+            while (to < items.size() && items[to].order == run.order && SameBatch(items[from], items[to])) {
+                run.nearest = std::min(run.nearest, items[to].viewDepth - items[to].halfDepth);
+                run.farthest = std::max(run.farthest, items[to].viewDepth + items[to].halfDepth);
+                ++to;
+            }
+            run.to = to;
+            runs.push_back(run);
+            from = to;
+        }
+        orderedRuns.clear();
+        for (const Run& run : runs) {
+            std::size_t at = orderedRuns.size();
+            while (at > 0 && orderedRuns[at - 1].order == run.order && run.farthest < orderedRuns[at - 1].nearest) --at;
+            orderedRuns.insert(orderedRuns.begin() + std::ptrdiff_t(at), run);
+        }
+        for (const Run& run : orderedRuns) DrawBatch(items, run.from, run.to);
+        CullBack(false);
     }
 
     void DrawRope(const RopeRenderer& rope) {
@@ -670,9 +857,10 @@ struct GlesRenderBackend::Impl {
             if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
             if (a.textureName != b.textureName) return a.textureName < b.textureName;
             if (a.lit != b.lit) return a.lit < b.lit;
+            if (a.cullBack != b.cullBack) return a.cullBack < b.cullBack;
             return a.viewDepth < b.viewDepth;
         });
-        DrawItems(opaque);
+        DrawOpaque(opaque);
         // Rope pictures may have holes.
         Use(blendProgram);
         for (const RopeRenderer* rope : ropes) DrawRope(*rope);
@@ -877,20 +1065,30 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
     d.context->DrawableSize(w, h);
     d.letterbox.Resize(w, h);
     ViewportRect vp = d.letterbox.viewport();
+    if (d.recording) d.calls.clear();
+    d.viewWidth = float(vp.width);
+    d.viewHeight = float(vp.height);
 
     d.program = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    d.culling = false;
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     // GL counts rows from the bottom.
     int glY = h - (vp.y + vp.height);
+    // A picture over the whole drawable is cleared once, by the world's own clear (unclipped,
+    // which the rasteriser does fastest); otherwise the bars are cleared black first.
+    const bool wholeDrawable = vp.x == 0 && glY == 0 && vp.width == w && vp.height == h && world.mainCamera();
+    if (!wholeDrawable) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glViewport(vp.x, glY, vp.width, vp.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, glY, vp.width, vp.height);
+    if (!wholeDrawable) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, glY, vp.width, vp.height);
+    }
     d.DrawWorld(world, float(vp.width) / float(std::max(vp.height, 1)),
                 d.letterbox.visibleHeight() / Letterbox::kCanvasHeight);
     glDisable(GL_SCISSOR_TEST);
@@ -912,6 +1110,8 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
 }
 
 const RenderStats& GlesRenderBackend::stats() const { return impl_->stats; }
+void GlesRenderBackend::RecordCalls(bool on) { impl_->recording = on; }
+const std::vector<DrawCallRecord>& GlesRenderBackend::calls() const { return impl_->calls; }
 const Letterbox& GlesRenderBackend::letterbox() const { return impl_->letterbox; }
 TextRasterizer* GlesRenderBackend::text() { return impl_->text.get(); }
 std::uint64_t GlesRenderBackend::frames() const { return impl_->frames; }

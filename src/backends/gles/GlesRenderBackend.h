@@ -9,6 +9,7 @@
 // from the world: when the context is lost (a phone app sent to the background, a browser tab's
 // WebGL context taken away) the backend forgets its GL objects and rebuilds them on return.
 #include <memory>
+#include <vector>
 
 #include "engine/render/Letterbox.h"
 #include "engine/render/PngFile.h"
@@ -29,6 +30,17 @@ struct RenderStats {
     int culled = 0;
     // CPU time spent in Draw, milliseconds (the GPU may still be working when it returns).
     double cpuMilliseconds = 0;
+    // Pixels the frame's triangles cover, each triangle counted on its own (so overdraw counts as
+    // often as it happens), clipped to the view; worked out only while calls are recorded.
+    double coveredPixels = 0;
+};
+
+// One draw call of a recorded frame: what a program with the same work has to draw.
+struct DrawCallRecord {
+    int triangles = 0;
+    double pixels = 0;  // covered by its triangles, as in RenderStats
+    bool blended = false;
+    bool depthTested = false;
 };
 
 class GlesRenderBackend final : public RenderBackend {
@@ -51,6 +63,11 @@ public:
 
     // Of the last Draw.
     const RenderStats& stats() const;
+    // While on, every draw call of a frame is recorded with the pixels it covers (slow: for
+    // benchmarks that measure the frame against a bare program doing the same work).
+    void RecordCalls(bool on);
+    // The calls of the last frame drawn while recording.
+    const std::vector<DrawCallRecord>& calls() const;
     const Letterbox& letterbox() const;
     // The drawable's picture as drawn so far (call before swapping), rows from the top.
     Image ReadPixels() const;

@@ -123,16 +123,21 @@ void PhysicsWorld::Remove(Collider* collider) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::Simulate(float frameDt) {
-    if (!(frameDt > 0)) return;
-    accumulator_ += double(frameDt);
+    const int steps = StepsDue(accumulator_, frameDt, maxStepsPerFrame_);
+    for (int i = 0; i < steps; ++i) Step();
+}
+
+int PhysicsWorld::StepsDue(double& accumulator, float frameDt, int maxSteps) {
+    if (!(frameDt > 0)) return 0;
+    accumulator += double(frameDt);
     int steps = 0;
-    while (accumulator_ + kAccumulatorEpsilon >= Time::kFixedDeltaTime && steps < maxStepsPerFrame_) {
-        Step();
-        accumulator_ -= Time::kFixedDeltaTime;
+    while (accumulator + kAccumulatorEpsilon >= Time::kFixedDeltaTime && steps < maxSteps) {
+        accumulator -= Time::kFixedDeltaTime;
         ++steps;
     }
-    if (accumulator_ < 0) accumulator_ = 0;
-    if (accumulator_ >= Time::kFixedDeltaTime) accumulator_ = std::fmod(accumulator_, Time::kFixedDeltaTime);
+    if (accumulator < 0) accumulator = 0;
+    if (accumulator >= Time::kFixedDeltaTime) accumulator = std::fmod(accumulator, Time::kFixedDeltaTime);
+    return steps;
 }
 
 void PhysicsWorld::Step() {

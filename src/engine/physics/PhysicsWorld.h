@@ -6,7 +6,8 @@
 // accumulator, at most maxStepsPerFrame() of them (a long frame drops the time it cannot run
 // rather than spiral into ever longer frames). Each step:
 //   1. constant forces are added; dynamic bodies integrate gravity, forces, impulses and drag,
-//      and move (kinematic bodies only go where MovePosition puts them);
+//      and move, by StepVelocity and StepPosition (BodyStep.h); kinematic bodies only go where
+//      MovePosition puts them;
 //   2. fixed joints pull their bodies back to their length;
 //   3. solid contacts are resolved: a dynamic body in a solid collider is pushed out along the
 //      axis of least overlap and loses its velocity into it;
@@ -63,6 +64,12 @@ public:
     void Simulate(float frameDt);
     // Runs one fixed step now.
     void Step();
+    // The fixed steps a frame of `frameDt` seconds runs, at most `maxSteps`, from an accumulator
+    // holding the time not stepped yet; leaves in it what the next frame carries. Simulate counts
+    // its steps by it, and so does anything that foresees the frames ahead.
+    static int StepsDue(double& accumulator, float frameDt, int maxSteps);
+    // The time not stepped yet, carried to the next frame.
+    double accumulator() const { return accumulator_; }
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g) { gravity_ = g; }
