@@ -3,17 +3,27 @@
 // not grow with the run); the headless simulation speed of the program with its autoplay, over
 // whole runs with deaths and restarts; and the saving a run's end does on the real store file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "testing/RunPlayer.h"
 #include "app/AppOptions.h"
+#include "app/FrameClock.h"
+#include "app/FrameDriver.h"
 #include "app/HeadlessDriver.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
@@ -89,7 +99,14 @@ BENCHMARK(BM_GameFrame)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
-// The program's own loop, headless, with its autoplay: game seconds simulated per wall second.
+// The machine's load over the last minute, printed next to the speed it was measured at.
+double LoadNow() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The program's own loop, headless, with its autoplay: game seconds simulated per wall second,
+// from the driver's start-up on.
 void BM_HeadlessRun(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     const fs::path dir = TempFolder("headless");
@@ -103,15 +120,114 @@ void BM_HeadlessRun(benchmark::State& state) {
         options.dataDir = (dir / "data").string();
         options.autoplay = true;
         std::ostringstream out, err;
-        HeadlessDriver driver(options, out, err);
         auto begin = std::chrono::steady_clock::now();
+        HeadlessDriver driver(options, out, err);
         if (driver.Run() != HeadlessDriver::kExitOk) state.SkipWithError("the headless run failed");
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     state.counters["game_s_per_wall_s"] = gameSeconds * double(state.iterations()) / wall;
+    state.counters["load_1min"] = LoadNow();
     fs::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessRun)->Arg(600)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The program itself, started as a player would start it, loading its libraries, opening a fresh
+// store and playing with its autoplay: game seconds per wall second of the whole process.
+void BM_HeadlessProgram(benchmark::State& state) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "vantrell";
+    if (!fs::exists(program)) {
+        state.SkipWithError("the program is not built next to the benchmarks");
+        return;
+    }
+    const fs::path dir = TempFolder("program");
+    const std::string seconds = fmt::format("{}", state.range(0));
+    double wall = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const std::string data = (dir / fmt::format("data{}", run++)).string();
+        std::vector<std::string> args{program.string(), "--headless", "--autoplay", "--seed", "7",
+                                      "--duration", seconds, "--data-dir", data};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        auto begin = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the headless program failed");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        posix_spawn_file_actions_destroy(&quiet);
+    }
+    state.counters["game_s_per_wall_s"] = double(state.range(0)) * double(state.iterations()) / wall;
+    state.counters["load_1min"] = LoadNow();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessProgram)->Arg(600)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory now, in bytes.
+double ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// Reads the resident memory as the game clock passes the given times.
+class ResidentProbe : public FrameDriver {
+public:
+    explicit ResidentProbe(std::vector<double> at) : at_(std::move(at)), bytes_(at_.size(), 0.0) {}
+    void BeforeFrame(Engine& engine) override {
+        const double now = FrameClock::NextFrameTime(engine);
+        while (next_ < at_.size() && now >= at_[next_]) bytes_[next_++] = ResidentBytes();
+    }
+    double bytes(std::size_t i) const { return bytes_[i]; }
+
+private:
+    std::vector<double> at_;
+    std::vector<double> bytes_;
+    std::size_t next_ = 0;
+};
+
+// The program's own loop with its autoplay for an hour of game time: the resident memory after
+// 60 game minutes against after 5, once the first runs have warmed every pool and cache up. The
+// heap the benchmarks before it left behind is handed back first, so it does not hide growth.
+void BM_HeadlessMemory(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    const fs::path dir = TempFolder("memory");
+    const double gameSeconds = double(state.range(0));
+    double early = 0, late = 0, start = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        start = ResidentBytes();
+        AppOptions options;
+        options.headless = true;
+        options.seed = 1;
+        options.duration = gameSeconds;
+        options.dataDir = (dir / "data").string();
+        options.autoplay = true;
+        std::ostringstream out, err;
+        HeadlessDriver driver(options, out, err);
+        auto probe = std::make_unique<ResidentProbe>(std::vector<double>{300.0, gameSeconds - 1.0});
+        ResidentProbe* seen = probe.get();
+        driver.AddFrameDriver(std::move(probe));
+        if (driver.Run() != HeadlessDriver::kExitOk) state.SkipWithError("the headless run failed");
+        early = seen->bytes(0);
+        late = seen->bytes(1);
+    }
+    state.counters["rss_start_mib"] = start / (1 << 20);
+    state.counters["rss_5min_mib"] = early / (1 << 20);
+    state.counters["rss_end_mib"] = late / (1 << 20);
+    state.counters["rss_end_over_5min"] = early > 0 ? late / early : 0;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessMemory)->Arg(3600)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // What a run's end saves: the new best distance and the run's coins added to the diamonds,
 // each a committed write of the store file through the game's own setters.

@@ -79,8 +79,14 @@ ROWS = [
     ("the same frame at 20 km against 100 m, the first groups' lighter face at 100 m",
      ratio("BM_GameFrame/20000/0", "BM_GameFrame/100/0"), "x", "", None),
     ("the same frame at 20 km against 1 km", ratio("BM_GameFrame/20000/0", "BM_GameFrame/1000/0"), "x", "", None),
-    ("headless simulation, game seconds per wall second", counter("BM_HeadlessRun/600", "game_s_per_wall_s"), "x",
-     ">= 1000 x", lambda v: v >= 1000),
+    ("headless simulation in the bench's process, game seconds per wall second",
+     counter("BM_HeadlessRun/600", "game_s_per_wall_s"), "x", "", None),
+    ("the headless program with --autoplay, start-up included, game seconds per wall second",
+     counter("BM_HeadlessProgram/600", "game_s_per_wall_s"), "x", ">= 2000 x", lambda v: v >= 2000),
+    ("machine load (1 min) while the headless program ran", counter("BM_HeadlessProgram/600", "load_1min"), "", "",
+     None),
+    ("resident memory after 60 game minutes against after 5", counter("BM_HeadlessMemory/3600", "rss_end_over_5min"),
+     "x", "<= 1.02 x", lambda v: v <= 1.02),
     ("one committed store write, share of 8.3 ms", share("BM_CommittedStoreWrite"), "%", "", None),
     ("store write, median of 100 000, share of 16.7 ms", counter_share60("BM_StoreWriteLatency/100000", "p50_ns"),
      "%", "", None),
@@ -113,6 +119,14 @@ ROWS = [
      lambda v: v <= 35),
     ("rendering a crowded synthetic face (200 meshes, rope, particles, HUD), share of 8.3 ms",
      share("BM_RenderBusyFrame"), "%", "", None),
+    ("heap allocations of ours per steady window frame, run past its first minute",
+     counter("BM_WindowFrameAllocations/1", "ours_per_frame"), "", "0", lambda v: v == 0),
+    ("heap allocations of ours per steady window frame, main menu",
+     counter("BM_WindowFrameAllocations/0", "ours_per_frame"), "", "0", lambda v: v == 0),
+    ("the GL driver's own allocations inside its calls per window frame, run (apart)",
+     counter("BM_WindowFrameAllocations/1", "driver_per_frame"), "", "", None),
+    ("the GL driver's own allocations inside its calls per window frame, main menu (apart)",
+     counter("BM_WindowFrameAllocations/0", "driver_per_frame"), "", "", None),
 ]
 
 
@@ -138,8 +152,12 @@ def main(argv):
     for r in rows:
         if r["value"] is None:
             shown = "not measured"
+        elif r["unit"] == "":
+            shown = f"{r['value']:.3g}"
         elif r["unit"] == "%":
             shown = f"{r['value']:.3g} %"
+        elif r["unit"] == "":
+            shown = f"{r['value']:.3g}"
         else:
             shown = f"{r['value']:.3g} x" if r["value"] < 1000 else f"{r['value']:,.0f} x"
         mark = {None: "", True: "met", False: "MISSED"}[r["met"]]

@@ -390,10 +390,64 @@ void Autoplay::FitPull(float distance, float speed, float accel, double weight) 
     for (std::size_t i = 0; i < 3; ++i) rules_.pull[i] = float(m[i][3] / m[i][i]);
 }
 
+bool Autoplay::KindOf(const GameObject* o, Piece& kind) {
+    // The pieces the player cares about, by tag.
+    if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) return false;
+    if (TagIs(o, "Thorn")) {
+        kind = Piece::Thorn;
+    } else if (TagIs(o, "Gold2")) {
+        kind = Piece::Gold2;
+    } else if (const std::size_t tool = tools::IndexOf(o->tag); tool < tools::kTools.size()) {
+        kind = ToolPiece(tool);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const std::vector<Transform*>& Autoplay::PiecesOf(const RoadItem& road, std::uint64_t hierarchy) {
+    SegmentPieces* free = nullptr;
+    for (SegmentPieces& seg : segments_) {
+        if (seg.road == &road) {
+            free = &seg;
+            break;
+        }
+        if (!seg.used && !free) free = &seg;
+    }
+    if (!free) free = &segments_.emplace_back();
+    SegmentPieces& seg = *free;
+    seg.used = true;
+    bool same = seg.road == &road && seg.hierarchy == hierarchy && seg.combinations.size() == road.obstacle_lst.size();
+    for (std::size_t i = 0; same && i < seg.combinations.size(); ++i)
+        same = seg.combinations[i] == road.obstacle_lst[i].get();
+    if (same) return seg.pieces;
+    seg.road = &road;
+    seg.hierarchy = hierarchy;
+    seg.combinations.clear();
+    seg.pieces.clear();
+    stack_.clear();
+    for (const Ref<GameObject>& combination : road.obstacle_lst) {
+        seg.combinations.push_back(combination.get());
+        if (GameObject* c = combination.get()) stack_.push_back(c->transform());
+    }
+    // Depth first, the last child first, as the pieces have always been gone through: one under
+    // an inactive object is passed over when it is looked at, which keeps the others' order.
+    while (!stack_.empty()) {
+        Transform* t = stack_.back();
+        stack_.pop_back();
+        for (Transform* c : t->children()) stack_.push_back(c);
+        Piece kind;
+        if (KindOf(t->gameObject(), kind)) seg.pieces.push_back(t);
+    }
+    return seg.pieces;
+}
+
 void Autoplay::Look(const PlayerController1& player, Vector3 me) {
     seen_.clear();
     GeneratePath* path = GeneratePath::Instance();
     if (!path) return;
+    for (SegmentPieces& seg : segments_) seg.used = false;
+    const std::uint64_t hierarchy = player.engine().hierarchyVersion();
     // The segments run from the oldest, highest, downwards: the first near enough is searched
     // for by halves.
     const auto& roads = path->roadList;
@@ -405,27 +459,12 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
         RoadItem* road = it->get();
         if (!road || road->obstacle_lst.empty()) continue;
         if (road->transform()->position().y - me.y < -kSegmentBelow) break;
-        stack_.clear();
-        for (const Ref<GameObject>& combination : road->obstacle_lst)
-            if (GameObject* c = combination.get()) stack_.push_back(c->transform());
-        while (!stack_.empty()) {
-            Transform* t = stack_.back();
-            stack_.pop_back();
+        for (Transform* t : PiecesOf(*road, hierarchy)) {
             GameObject* o = t->gameObject();
+            // Off, or under an object that is.
             if (!o->activeInHierarchy()) continue;
-            for (Transform* c : t->children()) stack_.push_back(c);
-            if (TagIs(o, "Untagged") || TagIs(o, "Gold1")) continue;
-            // The pieces the player cares about, by tag.
             Piece kind;
-            if (TagIs(o, "Thorn")) {
-                kind = Piece::Thorn;
-            } else if (TagIs(o, "Gold2")) {
-                kind = Piece::Gold2;
-            } else if (const std::size_t tool = tools::IndexOf(o->tag); tool < tools::kTools.size()) {
-                kind = ToolPiece(tool);
-            } else {
-                continue;
-            }
+            if (!KindOf(o, kind)) continue;
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
             if (y < -kPieceBelow || y > kPieceAbove) continue;

@@ -34,6 +34,7 @@ class Engine;
 class FixedJoint;
 class GameController;
 class PlayerController1;
+class RoadItem;
 
 class Autoplay : public FrameDriver {
 public:
@@ -180,6 +181,18 @@ private:
     void FitPull(float distance, float speed, float accel, double weight);
     // The pieces in line with the character near it, from the path generator's segments.
     void Look(const PlayerController1& player, Vector3 me);
+    // What a segment's combinations hold that may be a piece, in the order Look goes through
+    // them: worked out again only when the world's hierarchy or the segment's combinations
+    // changed (a tag is set as its object is made, before it is hung in the world).
+    struct SegmentPieces {
+        const RoadItem* road = nullptr;
+        std::uint64_t hierarchy = 0;
+        std::vector<const GameObject*> combinations;
+        std::vector<Transform*> pieces;
+        bool used = false;
+    };
+    const std::vector<Transform*>& PiecesOf(const RoadItem& road, std::uint64_t hierarchy);
+    static bool KindOf(const GameObject* o, Piece& kind);
     // The foresight: the state now, one frame of it, and a swing of it played one way.
     Sim Start(const PlayerController1& player, const BuildMove& world, long frame, double now,
               double physicsCarry) const;
@@ -238,6 +251,7 @@ private:
     // Kept between frames so that a frame allocates nothing.
     std::vector<Seen> seen_;
     std::vector<Transform*> stack_;
+    std::vector<SegmentPieces> segments_;
     std::vector<Candidate> candidates_;
     std::vector<int> order_;
     // The plan being played: from which frame, for which pieces in view, and what it expects.

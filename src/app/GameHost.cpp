@@ -227,6 +227,7 @@ int GameHost::Start() {
     if (options_.autoplay) drivers_.push_back(std::make_unique<Autoplay>(seed_));
 
     Engine& engine = *engine_;
+    engine.SetUnseen(options_.headless && !options_.screenshotPath && !options_.benchRender);
     if (trace_) trace_->Attach(engine);
     engine.trace.Add(this, [this](const TraceEvent& e) { Observe(e); });
     engine.SetResources(resources_ ? std::move(resources_) : std::make_unique<Resources>(AssetsDir()));

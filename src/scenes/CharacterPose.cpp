@@ -152,6 +152,8 @@ Pose CharacterPose::PoseOf(std::string_view state, float seconds, float normaliz
 }
 
 void CharacterPose::LateUpdate() {
+    // The pose is only ever looked at.
+    if (engine().unseen()) return;
     Animator* a = animator.get();
     if (!a) return;
     const std::string& state = a->currentStateName();

@@ -9,12 +9,17 @@
 // With `deepFace` the path generator lays the face by the rules it reaches deep in a run from
 // the first group on (every combination, every hazard moving, staggered), so a frame early in
 // the run and one far down it carry the same kind of face and differ only in the run's length.
+//
+// With `throughMenu` the run starts through the main menu's start button, as a player's does:
+// the in-game HUD opens and the menu closes, so the screen shows what a run's shows.
 #include "app/FrameDriver.h"
 #include "engine/scene/Engine.h"
 #include "game/BuildMove.h"
 #include "game/GameController.h"
 #include "player/PlayerController1.h"
 #include "scenes/Scenes.h"
+#include "ui/MainPanel.h"
+#include "ui/PanelNames.h"
 #include "world/GeneratePath.h"
 
 namespace vantrell {
@@ -24,7 +29,8 @@ public:
     // When the launch scene has not brought up the main scene by itself, it is loaded at this time.
     static constexpr double kLoadFallbackSeconds = 4.0;
 
-    explicit RunPlayer(bool deepFace = false) : deepFace_(deepFace) {}
+    explicit RunPlayer(bool deepFace = false, bool throughMenu = false)
+        : deepFace_(deepFace), throughMenu_(throughMenu) {}
 
     void BeforeFrame(Engine& e) override {
         if (!engine_) {
@@ -57,7 +63,13 @@ private:
             return;
         }
         if (!started_) {
-            gc->ChangeCiniCamera1();
+            GameObject* menu = throughMenu_ ? engine_->Find(panels::kMainPanel) : nullptr;
+            MainPanel* start = menu ? menu->GetComponent<MainPanel>() : nullptr;
+            if (throughMenu_ && !start) return;  // the menu is not up yet
+            if (start)
+                start->OnClickGameStartBtn();
+            else
+                gc->ChangeCiniCamera1();
             started_ = true;
             return;
         }
@@ -67,6 +79,7 @@ private:
     }
 
     bool deepFace_;
+    bool throughMenu_;
     Engine* engine_ = nullptr;
     bool loadAsked_ = false;
     long framesSeen_ = 0;

@@ -165,6 +165,7 @@ bool DesktopApp::Tick(const std::function<void(Engine&)>& beforeFrame) {
     last_ = now;
     if (fresh_) dt = 1.0 / FramesPerSecond();
     fresh_ = false;
+    if (options_.fixedStep > 0) dt = options_.fixedStep;
     // A stall (a drag of the window, a slow machine) never makes game time jump.
     dt = std::min(dt, options_.maxFrameSeconds);
     if (beforeFrame) beforeFrame(engine_);

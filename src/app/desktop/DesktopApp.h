@@ -31,6 +31,9 @@ struct DesktopOptions {
     bool offscreen = false;
     int framesPerSecond = 60;
     double maxFrameSeconds = 0.1;
+    // When above 0, every frame is this many seconds long whatever the wall clock says, so a
+    // run in the window plays the same frames each time (tests and benchmarks).
+    double fixedStep = 0;
     // Sound through the default device (silence when there is none).
     bool audio = true;
     std::string title = "Vantrell";

@@ -6,11 +6,13 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "backends/gles/BlurredBackdrop.h"
+#include "backends/gles/WorldMatrices.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -35,7 +37,10 @@ namespace vantrell {
 
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+// With FACE_LIGHT the light is worked out at the corners, for shapes whose faces are flat and
+// whose corners each carry their face's normal: across such a face it is the same everywhere, so
+// the fragments only take the colour.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -46,16 +51,30 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aUvTransform;
 layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+#ifdef FACE_LIGHT
+uniform float uLit;
+uniform vec3 uLight;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
-    vNormal = aNormalMatrix * aNormal;
     // Pictures are stored from the top row; uv (0, 0) is their bottom left.
     vec2 uv = aUv * aUvTransform.xy + aUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
+#ifdef FACE_LIGHT
+    vec4 c = aColor;
+    if (uLit > 0.5) {
+        float d = max(dot(normalize(aNormalMatrix * aNormal), uLight), 0.0);
+        c.rgb *= 0.6 + 0.5 * d;
+    }
+    vColor = c;
+#else
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
+#endif
 }
 )";
 
@@ -63,14 +82,22 @@ void main() {
 // opaque pass; with UNTEXTURED it leaves out the picture (white) and its sampling.
 const char* kFragmentShader = R"(
 precision mediump float;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+out vec4 fragColor;
+#ifdef FACE_LIGHT
+void main() {
+#ifdef UNTEXTURED
+    vec4 c = uColor * vColor;
+#else
+    vec4 c = texture(uTexture, vUv) * uColor * vColor;
+#endif
+#else
+in vec3 vNormal;
 uniform float uLit;
 uniform vec3 uLight;
-out vec4 fragColor;
 void main() {
 #ifdef UNTEXTURED
     vec4 c = uColor * vColor;
@@ -81,6 +108,7 @@ void main() {
         float d = max(dot(normalize(vNormal), uLight), 0.0);
         c.rgb *= 0.6 + 0.5 * d;
     }
+#endif
 #ifdef ALPHA_CLIP
     if (c.a < 0.004) discard;
 #endif
@@ -201,7 +229,10 @@ struct GlesRenderBackend::Impl {
         int order = 0;
         float viewDepth = 0;
         float halfDepth = 0;  // how far it reaches in front of and behind viewDepth
+        // Its faces are flat, each corner carrying its face's normal.
+        bool flat = false;
         Vector2 uvScale{1, 1}, uvOffset{0, 0};
+        int collected = 0;  // the place in the frame's collection: the last key of the sorts
     };
 
     struct Program {
@@ -212,13 +243,18 @@ struct GlesRenderBackend::Impl {
     RenderSurface* context = nullptr;
     // The context went away: every GL name is dead until ContextRestored.
     bool lost = false;
-    // Opaque things with and without a picture, and blended things.
-    Program opaqueProgram, plainProgram, blendProgram;
+    // Opaque things with and without a picture, lit per fragment or (flat faces) per corner,
+    // and blended things.
+    Program opaqueProgram, plainProgram, flatProgram, flatPlainProgram, blendProgram;
     const Program* program = nullptr;
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
     std::map<std::pair<int, int>, GpuMesh> meshes;
-    std::unordered_map<const Texture*, GpuTexture> textures;
+    using TextureTable = std::unordered_map<const Texture*, GpuTexture>;
+    TextureTable textures;
+    // Entries of pictures let go, kept for the next new picture (the world makes and drops
+    // pictures all through a run).
+    std::vector<TextureTable::node_type> spareTextureEntries;
     GLuint white = 0;
     TexturePtr softDisc;
     std::unique_ptr<TextRasterizer> text;
@@ -230,8 +266,13 @@ struct GlesRenderBackend::Impl {
     std::vector<DrawCallRecord> calls;
     // The size of the picture in drawable pixels, for what recorded calls cover.
     float viewWidth = 0, viewHeight = 0;
-    std::unordered_map<const Transform*, Matrix4> worldMatrices;
+    // The frame's scratch, kept from one frame to the next so a steady frame allocates nothing.
+    WorldMatrices worldMatrices;
     std::vector<StreamVertex> stream;
+    std::vector<Item> opaque, blended;
+    std::vector<const RopeRenderer*> ropes;
+    std::vector<Vector3> ropePoints;
+    std::vector<Widget*> widgets;
 
     // Per frame.
     Matrix4 viewProjection;
@@ -256,7 +297,7 @@ struct GlesRenderBackend::Impl {
             if (streamVao) glDeleteVertexArrays(1, &streamVao);
             if (streamVbo) glDeleteBuffers(1, &streamVbo);
             if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-            for (Program* p : {&opaqueProgram, &plainProgram, &blendProgram})
+            for (Program* p : {&opaqueProgram, &plainProgram, &flatProgram, &flatPlainProgram, &blendProgram})
                 if (p->id) glDeleteProgram(p->id);
         }
         backdrop.Release(contextAlive);
@@ -265,15 +306,18 @@ struct GlesRenderBackend::Impl {
         white = streamVao = streamVbo = instanceVbo = 0;
         opaqueProgram = {};
         plainProgram = {};
+        flatProgram = {};
+        flatPlainProgram = {};
         blendProgram = {};
         program = nullptr;
         canvasTexture = 0;
     }
 
-    static bool Link(Program& p, bool alphaClip, bool textured = true) {
-        std::string fragment = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
-                               (textured ? "" : "#define UNTEXTURED 1\n") + kFragmentShader;
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    static bool Link(Program& p, bool alphaClip, bool textured = true, bool faceLight = false) {
+        std::string defines = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
+                              (textured ? "" : "#define UNTEXTURED 1\n") + (faceLight ? "#define FACE_LIGHT 1\n" : "");
+        std::string vertex = defines + kVertexShader, fragment = defines + kFragmentShader;
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str());
         GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
         if (!vs || !fs) return false;
         p.id = glCreateProgram();
@@ -308,9 +352,23 @@ struct GlesRenderBackend::Impl {
     }
 
     bool Build() {
-        if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(blendProgram, true)) return false;
+        if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(flatProgram, false, true, true) ||
+            !Link(flatPlainProgram, false, false, true) || !Link(blendProgram, true))
+            return false;
         program = nullptr;
 
+        // Room for a busy frame's shapes, so the lists seldom grow once the game is under way.
+        opaque.reserve(1024);
+        // Entries made ahead for pictures first drawn later in a run (a tool's icon, an effect's
+        // glow): the table finds room for them without allocating mid-run.
+        textures.reserve(512);
+        spareTextureEntries.reserve(256);
+        for (std::uintptr_t i = 1; spareTextureEntries.size() < 64; ++i) {
+            auto made = textures.emplace(reinterpret_cast<const Texture*>(i), GpuTexture{}).first;
+            spareTextureEntries.push_back(textures.extract(made));
+        }
+        blended.reserve(256);
+        widgets.reserve(256);
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &streamVao);
         glGenBuffers(1, &streamVbo);
@@ -409,7 +467,19 @@ struct GlesRenderBackend::Impl {
     GLuint TextureId(const TexturePtr& t, bool* hasAlpha = nullptr) {
         if (hasAlpha) *hasAlpha = false;
         if (!t || !t->hasPixels() || t->width() <= 0 || t->height() <= 0) return white;
-        GpuTexture& g = textures[t.get()];
+        auto found = textures.find(t.get());
+        if (found == textures.end()) {
+            if (spareTextureEntries.empty()) {
+                found = textures.emplace(t.get(), GpuTexture{}).first;
+            } else {
+                TextureTable::node_type entry = std::move(spareTextureEntries.back());
+                spareTextureEntries.pop_back();
+                entry.key() = t.get();
+                entry.mapped() = GpuTexture{};
+                found = textures.insert(std::move(entry)).position;
+            }
+        }
+        GpuTexture& g = found->second;
         if (g.source.lock() != t) {
             // A new picture, or a dead one's address taken again.
             if (g.id) glDeleteTextures(1, &g.id);
@@ -445,19 +515,19 @@ struct GlesRenderBackend::Impl {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
                 glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
+                auto next = std::next(it);
+                if (spareTextureEntries.size() < spareTextureEntries.capacity())
+                    spareTextureEntries.push_back(textures.extract(it));
+                else
+                    textures.erase(it);
+                it = next;
             } else {
                 ++it;
             }
         }
     }
 
-    const Matrix4& WorldMatrix(const Transform* t) {
-        if (auto it = worldMatrices.find(t); it != worldMatrices.end()) return it->second;
-        Matrix4 local = Matrix4::TRS(t->localPosition(), t->localRotation(), t->localScale());
-        Matrix4 world = t->parent() ? WorldMatrix(t->parent()) * local : local;
-        return worldMatrices.emplace(t, world).first->second;
-    }
+    const Matrix4& WorldMatrix(const Transform* t) { return worldMatrices.Of(t); }
 
     void SetCommon(const Matrix4& viewProjection, Color color, float lit, GLuint texture) {
         const Program& p = *program;
@@ -591,6 +661,7 @@ struct GlesRenderBackend::Impl {
         }
         float ratio = shape == MeshShape::Capsule ? std::fabs(size.y) / std::max(std::fabs(size.x), 1e-3f) : 0;
         item.mesh = &Mesh(shape, ratio);
+        item.flat = shape == MeshShape::Box || shape == MeshShape::Quad || shape == MeshShape::Disc;
         item.material = mat.get();
         item.color = mat ? Multiply(mat->color, tint) : tint;
         if (sprite) {
@@ -625,6 +696,9 @@ struct GlesRenderBackend::Impl {
             Vector3 axis{item.model.at(0, col), item.model.at(1, col), item.model.at(2, col)};
             item.halfDepth += std::fabs(Vector3::Dot(axis, cameraForward)) * (col == 2 ? thick : 0.5f);
         }
+        // The sorts need depths that compare: a broken transform's shape goes last.
+        if (std::isnan(item.viewDepth)) item.viewDepth = std::numeric_limits<float>::infinity();
+        item.collected = int(opaque.size() + blended.size());
         (item.transparent ? blended : opaque).push_back(std::move(item));
     }
 
@@ -695,8 +769,13 @@ struct GlesRenderBackend::Impl {
             instances.push_back(in);
         }
         GLuint texture = TextureId(first.texture);
-        // Opaque and without a picture: the shader that does not sample the white one.
-        if (program != &blendProgram) Use(texture == white ? plainProgram : opaqueProgram);
+        // Opaque: without a picture, the shader that does not sample the white one; with flat
+        // faces, the one lit at the corners.
+        if (program != &blendProgram) {
+            bool plain = texture == white;
+            if (first.flat) Use(plain ? flatPlainProgram : flatProgram);
+            else Use(plain ? plainProgram : opaqueProgram);
+        }
         SetCommon(viewProjection, Color::White(), first.lit ? 1.0f : 0.0f, texture);
         CullBack(first.cullBack);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -784,7 +863,8 @@ struct GlesRenderBackend::Impl {
     }
 
     void DrawRope(const RopeRenderer& rope) {
-        std::vector<Vector3> pts = rope.WorldPoints();
+        std::vector<Vector3>& pts = ropePoints;
+        rope.WorldPoints(pts);
         if (pts.size() < 2) return;
         MaterialPtr mat = rope.sharedMaterial();
         Color color = mat ? Multiply(mat->color, rope.color) : rope.color;
@@ -838,8 +918,9 @@ struct GlesRenderBackend::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SetUpCamera(*camera, aspect, heightScale);
 
-        std::vector<Item> opaque, blended;
-        std::vector<const RopeRenderer*> ropes;
+        opaque.clear();
+        blended.clear();
+        ropes.clear();
         CollectRenderers(world, opaque, blended, ropes);
 
         glEnable(GL_DEPTH_TEST);
@@ -847,18 +928,20 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         Use(opaqueProgram);
-        // Alike items together, each run near to far so the depth test spares what is behind. The
+        // Alike items together, each run near to far so the depth test spares what is behind.
+        // Ties keep the order of collection, as a stable sort would, with no buffer of its own. The
         // runs are ordered by GL names, which come in the order things are first drawn, and not by
         // address: where memory lands differs from one machine to another (the driver's own
         // threads take some first), and two surfaces that meet at one depth would then swap which
         // of them shows.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
             if (a.textureName != b.textureName) return a.textureName < b.textureName;
             if (a.lit != b.lit) return a.lit < b.lit;
             if (a.cullBack != b.cullBack) return a.cullBack < b.cullBack;
-            return a.viewDepth < b.viewDepth;
+            if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
+            return a.collected < b.collected;
         });
         DrawOpaque(opaque);
         // Rope pictures may have holes.
@@ -868,8 +951,10 @@ struct GlesRenderBackend::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
-            return a.order != b.order ? a.order < b.order : a.viewDepth > b.viewDepth;
+        std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+            return a.collected < b.collected;
         });
         // Back to front as sorted; neighbours that happen to be alike still share a call.
         DrawItems(blended);
@@ -1010,7 +1095,8 @@ struct GlesRenderBackend::Impl {
         canvasTexture = 0;
         for (UIRoot* root : world.uiRoots()) {
             if (!root) continue;
-            for (Widget* w : root->DrawList()) {
+            root->DrawList(widgets);
+            for (Widget* w : widgets) {
                 float alpha = w->FinalAlpha();
                 if (alpha <= 0.001f) continue;
                 if (auto* s = dynamic_cast<UISprite*>(w)) DrawSprite(world, *s, alpha);
@@ -1060,7 +1146,7 @@ void GlesRenderBackend::Draw(const RenderWorld& world) {
     // Nothing can be drawn until the context is back.
     if (d.lost) return;
     d.stats = {};
-    d.worldMatrices.clear();
+    d.worldMatrices.NewFrame();
     int w = 0, h = 0;
     d.context->DrawableSize(w, h);
     d.letterbox.Resize(w, h);

@@ -51,6 +51,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int frequency, int ch
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
     b->allocated_ = Mix_AllocateChannels(16);
+    b->spareSlots_.reserve(kSpareSlots);
     // The limiter lets go over about a tenth of a second.
     b->limiterRelease_ = float(1.0 - std::exp(-1.0 / (0.1 * std::max(b->frequency_, 1))));
     Mix_SetPostMix(&MixerAudioBackend::PostMix, b.get());
@@ -154,7 +155,8 @@ std::shared_ptr<MixerAudioBackend::Converted> MixerAudioBackend::Convert(const s
 }
 
 int MixerAudioBackend::FreeChannel() {
-    std::vector<bool> used(std::size_t(allocated_), false);
+    std::vector<bool>& used = channelUsed_;
+    used.assign(std::size_t(allocated_), false);
     for (auto& [s, slot] : slots_)
         if (slot.channel >= 0 && slot.channel < allocated_) used[std::size_t(slot.channel)] = true;
     for (int i = 0; i < allocated_; ++i)
@@ -175,13 +177,23 @@ void MixerAudioBackend::Halt(Slot& slot) {
     }
 }
 
+MixerAudioBackend::Slot& MixerAudioBackend::SlotOf(const AudioSource& source) {
+    if (auto it = slots_.find(&source); it != slots_.end()) return it->second;
+    if (spareSlots_.empty()) return slots_[&source];
+    auto node = std::move(spareSlots_.back());
+    spareSlots_.pop_back();
+    node.key() = &source;
+    node.mapped() = Slot{};
+    return slots_.insert(std::move(node)).position->second;
+}
+
 const MixerAudioBackend::Slot* MixerAudioBackend::Find(const AudioSource& source) const {
     auto it = slots_.find(&source);
     return it == slots_.end() ? nullptr : &it->second;
 }
 
 void MixerAudioBackend::Play(const AudioSource& source, double fromSeconds) {
-    Slot& slot = slots_[&source];
+    Slot& slot = SlotOf(source);
     Halt(slot);
     auto sound = Convert(source.clip(), slot.pitch);
     if (!sound) return;
@@ -231,19 +243,23 @@ void MixerAudioBackend::Stop(const AudioSource& source) {
     auto it = slots_.find(&source);
     if (it == slots_.end()) return;
     Halt(it->second);
-    // A stopped source may be gone soon; its settings come again with its next Play.
-    slots_.erase(it);
+    // A stopped source may be gone soon; its settings come again with its next Play. Sound
+    // effects come and go all through a run, so the slot's room is kept for the next one.
+    if (spareSlots_.size() < kSpareSlots)
+        spareSlots_.push_back(slots_.extract(it));
+    else
+        slots_.erase(it);
 }
 
 void MixerAudioBackend::SetVolume(const AudioSource& source, float volume) {
-    Slot& slot = slots_[&source];
+    Slot& slot = SlotOf(source);
     slot.volume = Clamp01(volume);
     if (slot.channel >= 0) Mix_Volume(slot.channel, int(std::lround(slot.volume * MIX_MAX_VOLUME)));
 }
 
-void MixerAudioBackend::SetPitch(const AudioSource& source, float pitch) { slots_[&source].pitch = pitch; }
+void MixerAudioBackend::SetPitch(const AudioSource& source, float pitch) { SlotOf(source).pitch = pitch; }
 
-void MixerAudioBackend::SetLoop(const AudioSource& source, bool loop) { slots_[&source].loop = loop; }
+void MixerAudioBackend::SetLoop(const AudioSource& source, bool loop) { SlotOf(source).loop = loop; }
 
 void MixerAudioBackend::PauseAll() {
     if (allPaused_) return;

@@ -86,6 +86,8 @@ private:
     std::shared_ptr<Converted> Convert(const std::shared_ptr<AudioClip>& clip, float pitch);
     int FreeChannel();
     void Halt(Slot& slot);
+    // The source's slot, made when it has none (in kept room when there is some).
+    Slot& SlotOf(const AudioSource& source);
     const Slot* Find(const AudioSource& source) const;
 
     int frequency_ = 44100;
@@ -94,6 +96,10 @@ private:
     int allocated_ = 0;
     bool allPaused_ = false;
     std::map<const AudioSource*, Slot> slots_;
+    // Room of stopped sources' slots, taken again by the next new source.
+    static constexpr std::size_t kSpareSlots = 64;
+    std::vector<std::map<const AudioSource*, Slot>::node_type> spareSlots_;
+    std::vector<bool> channelUsed_;  // FreeChannel's scratch
     std::map<std::pair<const AudioClip*, int>, std::pair<std::weak_ptr<AudioClip>, std::shared_ptr<Converted>>> cache_;
 
     // The limiter's gain, touched only on the audio thread.

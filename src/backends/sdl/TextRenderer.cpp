@@ -52,6 +52,10 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(const std::string& fontFile, in
         return nullptr;
     }
     TTF_SetFontHinting(static_cast<TTF_Font*>(t->font_), TTF_HINTING_LIGHT);
+    // Without it every text is drawn by the library, which allocates as it draws.
+    t->composer_ = LineComposer::Open(fontFile, faceIndex);
+    t->spareTextures_.reserve(kSpare);
+    t->spareEntries_.reserve(kSpare);
     return t;
 }
 
@@ -71,17 +75,9 @@ bool TextRenderer::HasGlyphs(std::string_view utf8) const {
     return true;
 }
 
-TexturePtr TextRenderer::Render(std::string_view utf8, int pixelSize, Align align) {
-    if (utf8.empty()) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_tuple(std::string(utf8), pixelSize, int(align));
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
+bool TextRenderer::DrawWithLibrary(std::string_view utf8, int pixelSize, Align align, int& width, int& height,
+                                   std::vector<std::uint8_t>& pixels) {
     auto* font = static_cast<TTF_Font*>(font_);
-    // Once per text and size, as a text is drawn anew only when it changes.
-    if (!HasGlyphs(utf8)) Log::Warningf("Text: the font has no glyph for part of \"{}\"", utf8);
     TTF_SetFontSize(font, pixelSize);
     TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -91,14 +87,14 @@ TexturePtr TextRenderer::Render(std::string_view utf8, int pixelSize, Align alig
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     if (!drawn) {
         Log::Warningf("Text: cannot draw \"{}\": {}", text, TTF_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
-    if (!rgba) return nullptr;
-    auto tex = Texture::Create("text:" + text, rgba->w, rgba->h);
-    tex->wrapMode = Texture::WrapMode::Clamp;
-    std::vector<std::uint8_t> pixels(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+    if (!rgba) return false;
+    width = rgba->w;
+    height = rgba->h;
+    pixels.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(pixels.data() + std::size_t(y) * std::size_t(rgba->w) * 4,
@@ -106,14 +102,94 @@ TexturePtr TextRenderer::Render(std::string_view utf8, int pixelSize, Align alig
                     std::size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    tex->SetPixels(std::move(pixels));
-    cache_[key] = {tex, frame_};
+    return true;
+}
+
+TexturePtr TextRenderer::TakeSpare(std::size_t bytes) {
+    if (spareTextures_.empty()) return nullptr;
+    auto fits = std::find_if(spareTextures_.rbegin(), spareTextures_.rend(),
+                             [&](const TexturePtr& t) { return t->pixels().capacity() >= bytes; });
+    auto at = fits != spareTextures_.rend() ? std::prev(fits.base()) : std::prev(spareTextures_.end());
+    TexturePtr t = std::move(*at);
+    spareTextures_.erase(at);
+    return t;
+}
+
+TexturePtr TextRenderer::TakeLeastRecent() {
+    // Never one drawn this frame (its quads may still be waiting to be drawn with its pixels)
+    // or the one before.
+    auto oldest = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        const Entry& e = it->second;
+        if (e.lastUsed + 1 >= frame_ || !e.texture || e.texture.use_count() != 1) continue;
+        if (oldest == cache_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    if (oldest == cache_.end()) return nullptr;
+    TexturePtr t = std::move(oldest->second.texture);
+    if (spareEntries_.size() < kSpare)
+        spareEntries_.push_back(cache_.extract(oldest));
+    else
+        cache_.erase(oldest);
+    return t;
+}
+
+TexturePtr TextRenderer::Render(std::string_view utf8, int pixelSize, Align align) {
+    if (utf8.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (auto it = cache_.find(KeyView{utf8, pixelSize, int(align)}); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // Once per text and size, as a text is drawn anew only when it changes.
+    if (!HasGlyphs(utf8)) Log::Warningf("Text: the font has no glyph for part of \"{}\"", utf8);
+    // One line has nothing to align within itself: the composer draws it as the library would.
+    int w = 0, h = 0;
+    bool composed = composer_ && composer_->Compose(utf8, pixelSize, w, h, drawn_);
+    if (!composed && !DrawWithLibrary(utf8, pixelSize, align, w, h, drawn_)) return nullptr;
+    std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+    TexturePtr tex = TakeSpare(bytes);
+    if (!tex) tex = TakeLeastRecent();
+    if (tex) {
+        std::vector<std::uint8_t>& pixels = tex->Repaint(w, h);
+        std::copy_n(drawn_.data(), bytes, pixels.data());
+    } else {
+        tex = Texture::Create({}, w, h);
+        tex->SetPixels(std::vector<std::uint8_t>(drawn_.begin(), drawn_.begin() + std::ptrdiff_t(bytes)));
+    }
+    tex->name.assign("text:");
+    tex->name.append(utf8);
+    tex->wrapMode = Texture::WrapMode::Clamp;
+    if (!spareEntries_.empty()) {
+        Cache::node_type entry = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        entry.key().text.assign(utf8);
+        entry.key().size = pixelSize;
+        entry.key().align = int(align);
+        entry.mapped() = {tex, frame_};
+        cache_.insert(std::move(entry));
+    } else {
+        cache_.emplace(Key{std::string(utf8), pixelSize, int(align)}, Entry{tex, frame_});
+    }
     return tex;
 }
 
 void TextRenderer::EndFrame(int frames) {
     ++frame_;
-    std::erase_if(cache_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > std::uint64_t(frames); });
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed <= std::uint64_t(frames)) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        // Only a picture nothing else holds may be drawn over for another text.
+        TexturePtr tex = std::move(it->second.texture);
+        if (tex && tex.use_count() == 1 && spareTextures_.size() < kSpare) spareTextures_.push_back(std::move(tex));
+        if (spareEntries_.size() < kSpare)
+            spareEntries_.push_back(cache_.extract(it));
+        else
+            cache_.erase(it);
+        it = next;
+    }
 }
 
 }  // namespace vantrell

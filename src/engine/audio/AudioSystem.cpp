@@ -1,10 +1,18 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 
 namespace vantrell {
+
+const std::vector<AudioSource*>& AudioSystem::sources() const { return sources_.items(); }
+void AudioSystem::Add(AudioSource* s) { sources_.Add(s); }
+void AudioSystem::Remove(AudioSource* s) { sources_.Remove(s); }
+bool AudioSystem::Contains(const AudioSource* s) const { return sources_.Contains(s); }
+void AudioSystem::Add(AudioListener* l) { listeners_.Add(l); }
+void AudioSystem::Remove(AudioListener* l) { listeners_.Remove(l); }
 
 const char* AudioActionName(AudioRequest::Action action) {
     switch (action) {

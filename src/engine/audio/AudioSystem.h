@@ -37,16 +37,16 @@ public:
     void SetListenerVolume(float volume);
     // The first live listener, or none.
     AudioListener* listener() const;
-    const std::vector<AudioSource*>& sources() const { return sources_.items(); }
+    const std::vector<AudioSource*>& sources() const;
     // What the backend is told to play `source` at: its volume, 0 when muted, times the listener's.
     float HeardVolume(const AudioSource& source) const;
 
     // Membership and requests, used by the sources and listeners.
-    void Add(AudioSource* s) { sources_.Add(s); }
-    void Remove(AudioSource* s) { sources_.Remove(s); }
-    bool Contains(const AudioSource* s) const { return sources_.Contains(s); }
-    void Add(AudioListener* l) { listeners_.Add(l); }
-    void Remove(AudioListener* l) { listeners_.Remove(l); }
+    void Add(AudioSource* s);
+    void Remove(AudioSource* s);
+    bool Contains(const AudioSource* s) const;
+    void Add(AudioListener* l);
+    void Remove(AudioListener* l);
     void Send(AudioRequest::Action action, const AudioSource& source);
 
 private:

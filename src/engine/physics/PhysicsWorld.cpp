@@ -100,6 +100,19 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 std::size_t PhysicsWorld::contactCount() const { return contacts_.size(); }
 
+void PhysicsWorld::Add(Rigidbody* body) {
+    bodies_.Add(body);
+    ++bodySetVersion_;
+}
+void PhysicsWorld::Remove(Rigidbody* body) {
+    bodies_.Remove(body);
+    ++bodySetVersion_;
+}
+void PhysicsWorld::Add(ConstantForce* force) { forces_.Add(force); }
+void PhysicsWorld::Remove(ConstantForce* force) { forces_.Remove(force); }
+void PhysicsWorld::Add(FixedJoint* joint) { joints_.Add(joint); }
+void PhysicsWorld::Remove(FixedJoint* joint) { joints_.Remove(joint); }
+
 void PhysicsWorld::Add(Collider* collider) {
     if (!collider || colliders_.Contains(collider)) return;
     if (!collider->cache_) collider->cache_ = std::make_unique<ColliderCache>();
@@ -292,7 +305,13 @@ int PhysicsWorld::BodyIndexOf(Collider* c) {
 void PhysicsWorld::LookUpBody(Collider* c) const {
     c->cache_->body = nullptr;
     for (const Transform* t = c->transform(); t && !c->cache_->body; t = t->parent()) {
-        for (const auto& component : t->gameObject()->components()) {
+        // The world's bodies are few: an object that carries none of them is passed over without
+        // asking each of its components what it is.
+        const GameObject* o = t->gameObject();
+        if (std::none_of(bodies_.items().begin(), bodies_.items().end(),
+                         [o](const Rigidbody* b) { return b->gameObject() == o; }))
+            continue;
+        for (const auto& component : o->components()) {
             auto* b = dynamic_cast<Rigidbody*>(component.get());
             if (b && bodies_.Contains(b)) {
                 c->cache_->body = b;

@@ -88,18 +88,12 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
 
     // Membership, called by the components as they are enabled, disabled and destroyed.
-    void Add(Rigidbody* body) {
-        bodies_.Add(body);
-        ++bodySetVersion_;
-    }
-    void Remove(Rigidbody* body) {
-        bodies_.Remove(body);
-        ++bodySetVersion_;
-    }
-    void Add(ConstantForce* force) { forces_.Add(force); }
-    void Remove(ConstantForce* force) { forces_.Remove(force); }
-    void Add(FixedJoint* joint) { joints_.Add(joint); }
-    void Remove(FixedJoint* joint) { joints_.Remove(joint); }
+    void Add(Rigidbody* body);
+    void Remove(Rigidbody* body);
+    void Add(ConstantForce* force);
+    void Remove(ConstantForce* force);
+    void Add(FixedJoint* joint);
+    void Remove(FixedJoint* joint);
     void Add(Collider* collider);
     void Remove(Collider* collider);
 

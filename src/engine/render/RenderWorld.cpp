@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/widgets/UIRoot.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -20,7 +21,8 @@ RenderWorld::~RenderWorld() { engine_.endOfFrame.Remove(this); }
 
 void RenderWorld::Advance(float dt) {
     animators_.ForEach([dt](Animator* a) { a->Advance(dt); });
-    particles_.ForEach([dt](ParticleSystem* p) { p->Simulate(dt); });
+    // Particles are only ever looked at.
+    if (!engine_.unseen()) particles_.ForEach([dt](ParticleSystem* p) { p->Simulate(dt); });
 }
 
 void RenderWorld::LateAdvance(float dt) {
@@ -40,6 +42,27 @@ Camera* RenderWorld::mainCamera() const {
         if (c) return c;
     return nullptr;
 }
+
+const std::vector<Renderer*>& RenderWorld::renderers() const { return renderers_.items(); }
+const std::vector<ParticleSystem*>& RenderWorld::particleSystems() const { return particles_.items(); }
+const std::vector<Camera*>& RenderWorld::cameras() const { return cameras_.items(); }
+const std::vector<VirtualCamera*>& RenderWorld::virtualCameras() const { return virtualCameras_.items(); }
+const std::vector<Animator*>& RenderWorld::animators() const { return animators_.items(); }
+const std::vector<UIRoot*>& RenderWorld::uiRoots() const { return uiRoots_.items(); }
+
+void RenderWorld::Add(Renderer* r) { renderers_.Add(r); }
+void RenderWorld::Remove(Renderer* r) { renderers_.Remove(r); }
+void RenderWorld::Add(ParticleSystem* p) { particles_.Add(p); }
+void RenderWorld::Remove(ParticleSystem* p) { particles_.Remove(p); }
+void RenderWorld::Add(Camera* c) { cameras_.Add(c); }
+void RenderWorld::Remove(Camera* c) { cameras_.Remove(c); }
+void RenderWorld::Remove(VirtualCamera* v) { virtualCameras_.Remove(v); }
+void RenderWorld::Add(CameraBrain* b) { brains_.Add(b); }
+void RenderWorld::Remove(CameraBrain* b) { brains_.Remove(b); }
+void RenderWorld::Add(Animator* a) { animators_.Add(a); }
+void RenderWorld::Remove(Animator* a) { animators_.Remove(a); }
+void RenderWorld::Add(UIRoot* r) { uiRoots_.Add(r); }
+void RenderWorld::Remove(UIRoot* r) { uiRoots_.Remove(r); }
 
 void RenderWorld::Add(VirtualCamera* v) {
     if (virtualCameras_.Contains(v)) return;

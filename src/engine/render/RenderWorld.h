@@ -42,13 +42,13 @@ public:
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& backend() { return *backend_; }
 
-    const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_.items(); }
-    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
-    const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_.items(); }
-    const std::vector<Animator*>& animators() const { return animators_.items(); }
+    const std::vector<Renderer*>& renderers() const;
+    const std::vector<ParticleSystem*>& particleSystems() const;
+    const std::vector<Camera*>& cameras() const;
+    const std::vector<VirtualCamera*>& virtualCameras() const;
+    const std::vector<Animator*>& animators() const;
     // Canvases whose widgets are drawn over the world, in the order they went live.
-    const std::vector<UIRoot*>& uiRoots() const { return uiRoots_.items(); }
+    const std::vector<UIRoot*>& uiRoots() const;
     // The pictures sprites and interface sprites are drawn with, by name.
     SpriteLibrary& sprites() { return sprites_; }
     const SpriteLibrary& sprites() const { return sprites_; }
@@ -59,20 +59,20 @@ public:
     VirtualCamera* liveVirtualCamera() const;
 
     // Membership, called by the components' OnEnable / OnDisable.
-    void Add(Renderer* r) { renderers_.Add(r); }
-    void Remove(Renderer* r) { renderers_.Remove(r); }
-    void Add(ParticleSystem* p) { particles_.Add(p); }
-    void Remove(ParticleSystem* p) { particles_.Remove(p); }
-    void Add(Camera* c) { cameras_.Add(c); }
-    void Remove(Camera* c) { cameras_.Remove(c); }
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    void Add(Camera* c);
+    void Remove(Camera* c);
     void Add(VirtualCamera* v);
-    void Remove(VirtualCamera* v) { virtualCameras_.Remove(v); }
-    void Add(CameraBrain* b) { brains_.Add(b); }
-    void Remove(CameraBrain* b) { brains_.Remove(b); }
-    void Add(Animator* a) { animators_.Add(a); }
-    void Remove(Animator* a) { animators_.Remove(a); }
-    void Add(UIRoot* r) { uiRoots_.Add(r); }
-    void Remove(UIRoot* r) { uiRoots_.Remove(r); }
+    void Remove(VirtualCamera* v);
+    void Add(CameraBrain* b);
+    void Remove(CameraBrain* b);
+    void Add(Animator* a);
+    void Remove(Animator* a);
+    void Add(UIRoot* r);
+    void Remove(UIRoot* r);
 
 private:
     Engine& engine_;

@@ -4,12 +4,17 @@ namespace vantrell {
 
 std::vector<Vector3> RopeRenderer::WorldPoints() const {
     std::vector<Vector3> out;
+    WorldPoints(out);
+    return out;
+}
+
+void RopeRenderer::WorldPoints(std::vector<Vector3>& out) const {
+    out.clear();
     for (const Ref<Transform>& p : points)
         if (Transform* t = p.get()) out.push_back(t->position());
-    if (out.size() >= 2) return out;
+    if (out.size() >= 2) return;
     out.clear();
     for (Vector3 local : localPoints) out.push_back(transform()->TransformPoint(local));
-    return out;
 }
 
 float RopeRenderer::Length() const {

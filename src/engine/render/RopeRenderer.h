@@ -26,6 +26,8 @@ public:
 
     // World positions to draw through, in order; destroyed point transforms are skipped.
     std::vector<Vector3> WorldPoints() const;
+    // The same into `out`, which keeps its storage (the renderer's, from one frame to the next).
+    void WorldPoints(std::vector<Vector3>& out) const;
     float Length() const;
 };
 

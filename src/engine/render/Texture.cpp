@@ -31,6 +31,14 @@ bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     return true;
 }
 
+std::vector<std::uint8_t>& Texture::Repaint(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.resize(std::size_t(width_) * std::size_t(height_) * 4);
+    ++revision_;
+    return pixels_;
+}
+
 void Texture::EnsurePixels() {
     if (pixels_.empty()) pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
 }

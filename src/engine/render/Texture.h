@@ -37,6 +37,10 @@ public:
     // Clear outside the texture or when it has no pixels.
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
+    // Gives the texture a new size and hands its pixels out to be written in place (rows from
+    // the top, width x height x 4 bytes, every one to be written): the storage is kept when it is
+    // large enough, so a picture drawn anew every frame allocates nothing.
+    std::vector<std::uint8_t>& Repaint(int width, int height);
     // Grows on every pixel change, so a backend knows when to upload again.
     std::uint64_t revision() const { return revision_; }
 

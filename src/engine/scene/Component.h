@@ -2,6 +2,7 @@
 // A component: behaviour attached to a GameObject. The engine calls its hooks at fixed points
 // of the frame (see Engine.h for the order). Concrete components derive from Behaviour<T>,
 // which lets templates clone them with all their field values.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -65,6 +66,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <typename T>
+    friend class LiveList;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;
     Engine* engine_ = nullptr;
@@ -74,6 +77,9 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    // The number it was given as it joined the live list of its kind (renderers, colliders...),
+    // kept by the list. A copy may carry its original's; the list checks the entry is this one.
+    std::uint64_t liveJoin_ = 0;
 };
 
 template <typename T>

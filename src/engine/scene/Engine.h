@@ -130,6 +130,14 @@ public:
 
     // Whether a frame is being run (destroys are deferred while it is).
     bool inFrame() const { return inFrame_; }
+    // Set by a host none of whose frames is ever drawn (headless, with no picture asked for):
+    // work that only changes how the world would look (particles, the character's pose) may
+    // then be left out. Nothing the game's rules read may depend on it.
+    void SetUnseen(bool unseen) { unseen_ = unseen; }
+    bool unseen() const { return unseen_; }
+    // Grows whenever a transform anywhere is hung elsewhere (made, cloned, destroyed included),
+    // so what is worked out from the shape of the hierarchy can be kept until it changes.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     // The bookkeeping of objects, components and transforms is theirs to call.
@@ -215,6 +223,7 @@ private:
     std::vector<Message> messages_;
     std::vector<Message> delivering_;
     bool inFrame_ = false;
+    bool unseen_ = false;
     bool firstFrame_ = true;
     std::uint64_t hierarchyVersion_ = 0;
 

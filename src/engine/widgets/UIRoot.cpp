@@ -16,11 +16,7 @@ namespace vantrell {
 
 namespace {
 
-struct Ranked {
-    int panelDepth;
-    int depth;
-    Widget* widget;
-};
+using Ranked = UIRoot::RankedWidget;
 
 void Collect(const Transform* t, int panelDepth, std::vector<Ranked>& out) {
     GameObject* o = t->gameObject();
@@ -30,7 +26,7 @@ void Collect(const Transform* t, int panelDepth, std::vector<Ranked>& out) {
         auto* w = dynamic_cast<Widget*>(c.get());
         if (!w || !w->enabled()) continue;
         // A panel lies beneath everything it holds.
-        out.push_back({panelDepth, dynamic_cast<Panel*>(w) ? INT_MIN : w->depth, w});
+        out.push_back({panelDepth, dynamic_cast<Panel*>(w) ? INT_MIN : w->depth, int(out.size()), w});
     }
     for (Transform* child : t->children()) Collect(child, panelDepth, out);
 }
@@ -85,10 +81,15 @@ Vector2 UIRoot::CanvasToScreen(Vector2 c) const {
 }
 
 void UIRoot::CollectWidgets(std::vector<Widget*>& out) const {
-    std::vector<Ranked> ranked;
+    // Drawn every frame: the list is gathered in storage kept for it, and sorted with the tree
+    // order as the last key, as a stable sort would keep it, with no buffer of its own.
+    std::vector<Ranked>& ranked = ranked_;
+    ranked.clear();
     for (Transform* child : transform()->children()) Collect(child, 0, ranked);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        return a.panelDepth != b.panelDepth ? a.panelDepth < b.panelDepth : a.depth < b.depth;
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
     });
     out.clear();
     for (auto& r : ranked) out.push_back(r.widget);
@@ -96,8 +97,13 @@ void UIRoot::CollectWidgets(std::vector<Widget*>& out) const {
 
 std::vector<Widget*> UIRoot::DrawList() const {
     std::vector<Widget*> out;
-    if (gameObject()->activeInHierarchy()) CollectWidgets(out);
+    DrawList(out);
     return out;
+}
+
+void UIRoot::DrawList(std::vector<Widget*>& out) const {
+    out.clear();
+    if (gameObject()->activeInHierarchy()) CollectWidgets(out);
 }
 
 Widget* UIRoot::HitTest(Vector2 pixel) const {

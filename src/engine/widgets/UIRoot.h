@@ -53,6 +53,8 @@ public:
     // Shown widgets from the bottom to the top: by panel depth, then widget depth, then tree
     // order (a later widget lies above an earlier one, a child above its parent).
     std::vector<Widget*> DrawList() const;
+    // The same into `out`, which keeps its storage from one frame to the next.
+    void DrawList(std::vector<Widget*>& out) const;
     // The topmost interactive widget under the canvas pixel, or none.
     Widget* HitTest(Vector2 pixel) const;
     // "Panel/Name": each part is a direct child or else the first descendant of that name, so a
@@ -66,8 +68,18 @@ public:
     // Reads the sampled pointer and tells the widgets; the engine calls it after input.
     void ProcessInput();
 
+    // A shown widget with its place in the drawing order: panel depth, widget depth, tree order.
+    struct RankedWidget {
+        int panelDepth;
+        int depth;
+        int order;
+        Widget* widget;
+    };
+
 private:
     void CollectWidgets(std::vector<Widget*>& out) const;
+
+    mutable std::vector<RankedWidget> ranked_;  // CollectWidgets' scratch
 
     Vector2 screen_{kReferenceWidth, kReferenceHeight};
     Ref<GameObject> pressed_;

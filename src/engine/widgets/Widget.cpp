@@ -14,12 +14,6 @@ namespace {
 // Below this a scale counts as flat: nothing can be hit on it.
 constexpr float kFlatScale = 1e-6f;
 
-// Transforms from the widget up to (not including) the root's transform.
-std::vector<const Transform*> ChainToRoot(const Transform* t, const Transform* rootTransform) {
-    std::vector<const Transform*> chain;
-    for (; t && t != rootTransform; t = t->parent()) chain.push_back(t);
-    return chain;
-}
 
 // How far a transform's widget moves up with its anchor, given the canvas pixels the screen
 // shows beyond 1280 (half of them lie above, half below).
@@ -74,25 +68,33 @@ Vector2 Widget::ToRoot(Vector2 local) const {
     const Transform* stop = r ? r->transform() : nullptr;
     const float extra = ExtraHeight(r);
     Vector3 p{local.x, local.y, 0};
-    for (const Transform* t : ChainToRoot(transform(), stop))
+    // Up the chain from the widget to (not including) the root's transform, walked in place: a
+    // frame places every vertex of the canvas through here.
+    for (const Transform* t = transform(); t && t != stop; t = t->parent())
         p = t->localRotation() * Vector3::Scale(p, t->localScale()) + t->localPosition() +
             Vector3{0, AnchorLift(t, extra), 0};
     return {p.x, p.y};
 }
 
+namespace {
+// Root space to the local space of `t`, the transforms above it first, down to (not including)
+// `stop`. False when a scale on the way is flat.
+bool FromRootThrough(const Transform* t, const Transform* stop, float extra, Vector3& p) {
+    if (!t || t == stop) return true;
+    if (!FromRootThrough(t->parent(), stop, extra, p)) return false;
+    Vector3 s = t->localScale();
+    if (std::fabs(s.x) < kFlatScale || std::fabs(s.y) < kFlatScale) return false;
+    p = t->localRotation().Inverse() * (p - t->localPosition() - Vector3{0, AnchorLift(t, extra), 0});
+    p = {p.x / s.x, p.y / s.y, std::fabs(s.z) < kFlatScale ? 0.0f : p.z / s.z};
+    return true;
+}
+}  // namespace
+
 bool Widget::FromRoot(Vector2 rootPoint, Vector2& local) const {
     UIRoot* r = root();
     const Transform* stop = r ? r->transform() : nullptr;
-    auto chain = ChainToRoot(transform(), stop);
-    const float extra = ExtraHeight(r);
     Vector3 p{rootPoint.x, rootPoint.y, 0};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        Vector3 s = t->localScale();
-        if (std::fabs(s.x) < kFlatScale || std::fabs(s.y) < kFlatScale) return false;
-        p = t->localRotation().Inverse() * (p - t->localPosition() - Vector3{0, AnchorLift(t, extra), 0});
-        p = {p.x / s.x, p.y / s.y, std::fabs(s.z) < kFlatScale ? 0.0f : p.z / s.z};
-    }
+    if (!FromRootThrough(transform(), stop, ExtraHeight(r), p)) return false;
     local = {p.x, p.y};
     return true;
 }
