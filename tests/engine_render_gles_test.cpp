@@ -199,6 +199,22 @@ TEST_F(GlesRender, WhichOfTwoCoincidentSurfacesShowsDoesNotHangOnWhereTheirPictu
     EXPECT_EQ(left, right);
 }
 
+TEST_F(GlesRender, WhatAWallHidesWhollyIsLeftOutAndWhatPeeksOutStillShows) {
+    Box("Wall", {0, 0, 0}, {4, 4, 1}, {0.9f, 0.1f, 0.1f, 1});
+    Box("Hidden", {0, 0, 3}, {1, 1, 1}, {0.1f, 0.1f, 0.9f, 1});
+    auto* o = engine_.CreateObject("Hidden sign");
+    o->transform()->SetPosition({0.5f, 0.5f, 2});
+    o->AddComponent<SpriteRenderer>()->size = {1, 1};
+    // Behind the wall too, but reaching a few pixels past its right edge; and one in front of it.
+    Box("Peeking", {2.6f, 0, 3}, {1, 1, 1}, {0.1f, 0.9f, 0.1f, 1});
+    Box("Front", {0, -0.6f, -2}, {0.6f, 0.6f, 0.6f}, {0.1f, 0.1f, 0.9f, 1});
+    Image img = Frame();
+    EXPECT_EQ(backend_->stats().culled, 2);
+    EXPECT_GT(Share(img, 0.4f, 0.35f, 0.6f, 0.45f, Reddish), 0.95);
+    EXPECT_GT(Share(img, 0.84f, 0.48f, 0.86f, 0.52f, Greenish), 0.9);
+    EXPECT_GT(Share(img, 0.48f, 0.55f, 0.52f, 0.58f, Bluish), 0.9);
+}
+
 TEST_F(GlesRender, TextureOffsetScrollsTheRopePattern) {
     // Two bands, blue in the top row and red in the bottom one; half a repeat of offset swaps them.
     auto stripes = Texture::Create("stripes", 2, 2);

@@ -231,6 +231,7 @@ struct GlesRenderBackend::Impl {
         float halfDepth = 0;  // how far it reaches in front of and behind viewDepth
         // Its faces are flat, each corner carrying its face's normal.
         bool flat = false;
+        bool thin = false;  // a quad or a disc, with no thickness
         Vector2 uvScale{1, 1}, uvOffset{0, 0};
         int collected = 0;  // the place in the frame's collection: the last key of the sorts
     };
@@ -691,7 +692,8 @@ struct GlesRenderBackend::Impl {
         item.cullBack = !item.transparent && shape == MeshShape::Box && Determinant3(item.model) > 0;
         item.viewDepth = ViewDepth(item.model.MultiplyPoint({0, 0, 0}));
         // The shape's own box (flat ones have no thickness), its corners measured along the view.
-        const float thick = shape == MeshShape::Quad || shape == MeshShape::Disc ? 0.0f : 0.5f;
+        item.thin = shape == MeshShape::Quad || shape == MeshShape::Disc;
+        const float thick = item.thin ? 0.0f : 0.5f;
         for (int col = 0; col < 3; ++col) {
             Vector3 axis{item.model.at(0, col), item.model.at(1, col), item.model.at(2, col)};
             item.halfDepth += std::fabs(Vector3::Dot(axis, cameraForward)) * (col == 2 ? thick : 0.5f);
@@ -700,6 +702,136 @@ struct GlesRenderBackend::Impl {
         if (std::isnan(item.viewDepth)) item.viewDepth = std::numeric_limits<float>::infinity();
         item.collected = int(opaque.size() + blended.size());
         (item.transparent ? blended : opaque).push_back(std::move(item));
+    }
+
+    // ---------------------------------------------------------------- what the boxes hide
+    // Opaque boxes are laid on a coarse grid of the view: a cell wholly inside a box's outline
+    // keeps the depth behind which that box hides everything. An item whose outline lies on cells
+    // all hidden nearer than its own nearest depth cannot show a single pixel (every one would
+    // fail the depth test), so it is not drawn at all.
+    static constexpr int kCell = 16;
+    int gridWidth = 0, gridHeight = 0;
+    std::vector<float> hiddenBehind;  // per cell; kept between frames
+    std::array<Vector2, 8> corners{};
+    std::array<Vector2, 9> hull{};
+
+    // The outline of the item's own box on the view, in pixels from the bottom left; false when
+    // a corner lies outside the near or far plane (the clipped shape would cover less).
+    bool Outline(const Item& it, std::size_t& n) {
+        Matrix4 mvp = viewProjection * it.model;
+        n = 0;
+        for (int i = 0; i < 8; ++i) {
+            float z = (i & 4) ? 0.5f : -0.5f;
+            if (it.thin && (i & 4)) break;
+            if (it.thin) z = 0;
+            Vector3 p{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, z};
+            auto row = [&](int r) { return mvp.at(r, 0) * p.x + mvp.at(r, 1) * p.y + mvp.at(r, 2) * p.z + mvp.at(r, 3); };
+            float x = row(0), y = row(1), cz = row(2), w = row(3);
+            if (w <= 1e-4f || cz < -w || cz > w) return false;
+            corners[n++] = {(x / w * 0.5f + 0.5f) * viewWidth, (y / w * 0.5f + 0.5f) * viewHeight};
+        }
+        return true;
+    }
+
+    // The convex hull of the outline's corners, counter-clockwise; its corner count.
+    std::size_t Hull(std::size_t n) {
+        std::sort(corners.begin(), corners.begin() + std::ptrdiff_t(n),
+                  [](Vector2 a, Vector2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+        std::array<Vector2, 16> h{};
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            while (k >= 2 && cross(h[k - 2], h[k - 1], corners[i]) <= 0) --k;
+            h[k++] = corners[i];
+        }
+        for (std::size_t i = n - 1, lower = k + 1; i-- > 0;) {
+            while (k >= lower && cross(h[k - 2], h[k - 1], corners[i]) <= 0) --k;
+            h[k++] = corners[i];
+        }
+        std::size_t m = k > 1 ? k - 1 : k;
+        for (std::size_t i = 0; i < m && i < hull.size(); ++i) hull[i] = h[i];
+        return std::min(m, hull.size());
+    }
+
+    // Whether the point lies inside the hull by at least `margin` pixels.
+    bool InsideHull(std::size_t m, Vector2 p, float margin) const {
+        for (std::size_t i = 0; i < m; ++i) {
+            Vector2 a = hull[i], b = hull[(i + 1) % m];
+            float ex = b.x - a.x, ey = b.y - a.y;
+            float len = std::sqrt(ex * ex + ey * ey);
+            if (len < 1e-6f) continue;
+            if ((ex * (p.y - a.y) - ey * (p.x - a.x)) / len < margin) return false;
+        }
+        return true;
+    }
+
+    void LayOccluders(const std::vector<Item>& opaque) {
+        gridWidth = std::max(1, int(std::ceil(viewWidth / kCell)));
+        gridHeight = std::max(1, int(std::ceil(viewHeight / kCell)));
+        hiddenBehind.assign(std::size_t(gridWidth * gridHeight), std::numeric_limits<float>::infinity());
+        for (const Item& it : opaque) {
+            if (!it.cullBack) continue;  // opaque boxes only
+            std::size_t n = 0;
+            if (!Outline(it, n)) continue;
+            std::size_t m = Hull(n);
+            if (m < 3) continue;
+            float x0 = hull[0].x, x1 = x0, y0 = hull[0].y, y1 = y0;
+            for (std::size_t i = 1; i < m; ++i) {
+                x0 = std::min(x0, hull[i].x);
+                x1 = std::max(x1, hull[i].x);
+                y0 = std::min(y0, hull[i].y);
+                y1 = std::max(y1, hull[i].y);
+            }
+            if (x1 - x0 < 2 * kCell || y1 - y0 < 2 * kCell) continue;
+            const float farthest = it.viewDepth + it.halfDepth;
+            int cx0 = std::max(0, int(x0) / kCell), cx1 = std::min(gridWidth - 1, int(x1) / kCell);
+            int cy0 = std::max(0, int(y0) / kCell), cy1 = std::min(gridHeight - 1, int(y1) / kCell);
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    float& cell = hiddenBehind[std::size_t(cy * gridWidth + cx)];
+                    if (cell <= farthest) continue;
+                    // A pixel by the edge may be left to a neighbour's triangle: a margin of one.
+                    float ax = float(cx * kCell), ay = float(cy * kCell);
+                    if (InsideHull(m, {ax, ay}, 1) && InsideHull(m, {ax + kCell, ay}, 1) &&
+                        InsideHull(m, {ax, ay + kCell}, 1) && InsideHull(m, {ax + kCell, ay + kCell}, 1))
+                        cell = farthest;
+                }
+        }
+    }
+
+    bool Hidden(const Item& it) {
+        std::size_t n = 0;
+        if (!Outline(it, n) || n == 0) return false;
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (std::size_t i = 1; i < n; ++i) {
+            x0 = std::min(x0, corners[i].x);
+            x1 = std::max(x1, corners[i].x);
+            y0 = std::min(y0, corners[i].y);
+            y1 = std::max(y1, corners[i].y);
+        }
+        x0 = std::max(x0, 0.0f);
+        y0 = std::max(y0, 0.0f);
+        x1 = std::min(x1, viewWidth - 0.001f);
+        y1 = std::min(y1, viewHeight - 0.001f);
+        if (x1 < x0 || y1 < y0) return false;
+        const float nearest = it.viewDepth - it.halfDepth;
+        for (int cy = int(y0) / kCell; cy <= std::min(gridHeight - 1, int(y1) / kCell); ++cy)
+            for (int cx = int(x0) / kCell; cx <= std::min(gridWidth - 1, int(x1) / kCell); ++cx)
+                if (!(hiddenBehind[std::size_t(cy * gridWidth + cx)] < nearest)) return false;
+        return true;
+    }
+
+    void DropHidden(std::vector<Item>& items) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (Hidden(items[i])) {
+                ++stats.culled;
+                continue;
+            }
+            if (kept != i) items[kept] = std::move(items[i]);
+            ++kept;
+        }
+        items.resize(kept);
     }
 
     void CollectRenderers(const RenderWorld& world, std::vector<Item>& opaque, std::vector<Item>& blended,
@@ -922,6 +1054,9 @@ struct GlesRenderBackend::Impl {
         blended.clear();
         ropes.clear();
         CollectRenderers(world, opaque, blended, ropes);
+        LayOccluders(opaque);
+        DropHidden(opaque);
+        DropHidden(blended);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
