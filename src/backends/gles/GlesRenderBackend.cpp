@@ -219,6 +219,8 @@ struct GlesRenderBackend::Impl {
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
         TexturePtr texture;
+        // The GL name `texture` is drawn with.
+        GLuint textureName = 0;
         Color color;
         bool transparent = false;
         bool lit = true;
@@ -679,7 +681,7 @@ struct GlesRenderBackend::Impl {
             item.uvOffset = mat->mainTextureOffset;
         }
         bool texAlpha = false;
-        TextureId(item.texture, &texAlpha);
+        item.textureName = TextureId(item.texture, &texAlpha);
         item.transparent = sprite || texAlpha || item.color.a < 0.999f;
         // Blended, every one of its fragments would be discarded (below the blend shader's alpha
         // clip): a faded-out mask over the whole view costs a full screen of blending for nothing.
@@ -880,7 +882,7 @@ struct GlesRenderBackend::Impl {
     }
 
     static bool SameBatch(const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit && a.cullBack == b.cullBack;
+        return a.mesh == b.mesh && a.textureName == b.textureName && a.lit == b.lit && a.cullBack == b.cullBack;
     }
 
     // Draws items [from, to), all of one mesh, picture and lighting, in one instanced call.
@@ -1069,11 +1071,15 @@ struct GlesRenderBackend::Impl {
         glDisable(GL_BLEND);
         Use(opaqueProgram);
         // Alike items together, each run near to far so the depth test spares what is behind.
-        // Ties keep the order of collection, as a stable sort would, with no buffer of its own.
+        // Ties keep the order of collection, as a stable sort would, with no buffer of its own. The
+        // runs are ordered by GL names, which come in the order things are first drawn, and not by
+        // address: where memory lands differs from one machine to another (the driver's own
+        // threads take some first), and two surfaces that meet at one depth would then swap which
+        // of them shows.
         std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
+            if (a.textureName != b.textureName) return a.textureName < b.textureName;
             if (a.lit != b.lit) return a.lit < b.lit;
             if (a.cullBack != b.cullBack) return a.cullBack < b.cullBack;
             if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
