@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -173,6 +174,29 @@ TEST_F(GlesRender, DepthHidesWhatIsBehindAndBlendingShowsThrough) {
     EXPECT_GT(p[0], 60);
     EXPECT_GT(p[1], 60);
     EXPECT_LT(p[2], 60);
+}
+
+TEST_F(GlesRender, WhichOfTwoCoincidentSurfacesShowsDoesNotHangOnWhereTheirPicturesLie) {
+    // Two quads in one place, each with a picture of its own, red listed first and blue second:
+    // the pair on the left has the red picture lower in memory, the pair on the right higher. The
+    // scene is the same, so the two pairs look the same.
+    auto pair = [&](float x, bool redLower) {
+        auto red = Texture::CreateFilled("red", 4, 4, {1, 0, 0, 1});
+        auto blue = Texture::CreateFilled("blue", 4, 4, {0, 0, 1, 1});
+        if (std::less<const Texture*>{}(red.get(), blue.get()) != redLower) {
+            std::swap(red, blue);
+            red->Fill({1, 0, 0, 1});
+            blue->Fill({0, 0, 1, 1});
+        }
+        Box("Red", {x, 0, 0}, {2, 2, 1}, Color::White(), MeshShape::Quad)->sharedMaterial()->mainTexture = red;
+        Box("Blue", {x, 0, 0}, {2, 2, 1}, Color::White(), MeshShape::Quad)->sharedMaterial()->mainTexture = blue;
+    };
+    pair(-1.5f, true);
+    pair(1.5f, false);
+    Image img = Frame();
+    double left = Share(img, 0.22f, 0.47f, 0.32f, 0.53f, Bluish), right = Share(img, 0.68f, 0.47f, 0.78f, 0.53f, Bluish);
+    EXPECT_TRUE(left > 0.95 || Share(img, 0.22f, 0.47f, 0.32f, 0.53f, Reddish) > 0.95);
+    EXPECT_EQ(left, right);
 }
 
 TEST_F(GlesRender, WhatAWallHidesWhollyIsLeftOutAndWhatPeeksOutStillShows) {

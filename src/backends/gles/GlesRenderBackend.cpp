@@ -219,6 +219,8 @@ struct GlesRenderBackend::Impl {
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
         TexturePtr texture;
+        // The GL name `texture` is drawn with.
+        GLuint textureName = 0;
         Color color;
         bool transparent = false;
         bool lit = true;
@@ -245,6 +247,8 @@ struct GlesRenderBackend::Impl {
     // Opaque things with and without a picture, lit per fragment or (flat faces) per corner,
     // and blended things.
     Program opaqueProgram, plainProgram, flatProgram, flatPlainProgram, blendProgram;
+    // Blended things without light (streams, the canvas, sprites), which need no normals.
+    Program flatBlendProgram;
     const Program* program = nullptr;
     GLuint streamVao = 0, streamVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
@@ -296,7 +300,8 @@ struct GlesRenderBackend::Impl {
             if (streamVao) glDeleteVertexArrays(1, &streamVao);
             if (streamVbo) glDeleteBuffers(1, &streamVbo);
             if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-            for (Program* p : {&opaqueProgram, &plainProgram, &flatProgram, &flatPlainProgram, &blendProgram})
+            for (Program* p :
+                 {&opaqueProgram, &plainProgram, &flatProgram, &flatPlainProgram, &blendProgram, &flatBlendProgram})
                 if (p->id) glDeleteProgram(p->id);
         }
         backdrop.Release(contextAlive);
@@ -308,6 +313,7 @@ struct GlesRenderBackend::Impl {
         flatProgram = {};
         flatPlainProgram = {};
         blendProgram = {};
+        flatBlendProgram = {};
         program = nullptr;
         canvasTexture = 0;
     }
@@ -352,7 +358,8 @@ struct GlesRenderBackend::Impl {
 
     bool Build() {
         if (!Link(opaqueProgram, false) || !Link(plainProgram, false, false) || !Link(flatProgram, false, true, true) ||
-            !Link(flatPlainProgram, false, false, true) || !Link(blendProgram, true))
+            !Link(flatPlainProgram, false, false, true) || !Link(blendProgram, true) ||
+            !Link(flatBlendProgram, true, true, true))
             return false;
         program = nullptr;
 
@@ -674,7 +681,7 @@ struct GlesRenderBackend::Impl {
             item.uvOffset = mat->mainTextureOffset;
         }
         bool texAlpha = false;
-        TextureId(item.texture, &texAlpha);
+        item.textureName = TextureId(item.texture, &texAlpha);
         item.transparent = sprite || texAlpha || item.color.a < 0.999f;
         // Blended, every one of its fragments would be discarded (below the blend shader's alpha
         // clip): a faded-out mask over the whole view costs a full screen of blending for nothing.
@@ -875,7 +882,7 @@ struct GlesRenderBackend::Impl {
     }
 
     static bool SameBatch(const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.texture == b.texture && a.lit == b.lit && a.cullBack == b.cullBack;
+        return a.mesh == b.mesh && a.textureName == b.textureName && a.lit == b.lit && a.cullBack == b.cullBack;
     }
 
     // Draws items [from, to), all of one mesh, picture and lighting, in one instanced call.
@@ -901,7 +908,9 @@ struct GlesRenderBackend::Impl {
         GLuint texture = TextureId(first.texture);
         // Opaque: without a picture, the shader that does not sample the white one; with flat
         // faces, the one lit at the corners.
-        if (program != &blendProgram) {
+        if (program == &blendProgram || program == &flatBlendProgram) {
+            Use(first.lit ? blendProgram : flatBlendProgram);
+        } else {
             bool plain = texture == white;
             if (first.flat) Use(plain ? flatPlainProgram : flatProgram);
             else Use(plain ? plainProgram : opaqueProgram);
@@ -1062,11 +1071,15 @@ struct GlesRenderBackend::Impl {
         glDisable(GL_BLEND);
         Use(opaqueProgram);
         // Alike items together, each run near to far so the depth test spares what is behind.
-        // Ties keep the order of collection, as a stable sort would, with no buffer of its own.
+        // Ties keep the order of collection, as a stable sort would, with no buffer of its own. The
+        // runs are ordered by GL names, which come in the order things are first drawn, and not by
+        // address: where memory lands differs from one machine to another (the driver's own
+        // threads take some first), and two surfaces that meet at one depth would then swap which
+        // of them shows.
         std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
+            if (a.textureName != b.textureName) return a.textureName < b.textureName;
             if (a.lit != b.lit) return a.lit < b.lit;
             if (a.cullBack != b.cullBack) return a.cullBack < b.cullBack;
             if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
@@ -1074,7 +1087,7 @@ struct GlesRenderBackend::Impl {
         });
         DrawOpaque(opaque);
         // Rope pictures may have holes.
-        Use(blendProgram);
+        Use(flatBlendProgram);
         for (const RopeRenderer* rope : ropes) DrawRope(*rope);
 
         glEnable(GL_BLEND);
@@ -1087,6 +1100,7 @@ struct GlesRenderBackend::Impl {
         });
         // Back to front as sorted; neighbours that happen to be alike still share a call.
         DrawItems(blended);
+        Use(flatBlendProgram);
         for (ParticleSystem* p : world.particleSystems())
             if (p) DrawParticles(*p);
         glDepthMask(GL_TRUE);
@@ -1219,7 +1233,7 @@ struct GlesRenderBackend::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        Use(blendProgram);
+        Use(flatBlendProgram);
         stream.clear();
         canvasTexture = 0;
         for (UIRoot* root : world.uiRoots()) {
