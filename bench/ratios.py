@@ -165,8 +165,9 @@ def main(argv):
             shown = f"{r['value']:.3g}"
         elif r["unit"] == "%":
             shown = f"{r['value']:.3g} %"
-        elif r["unit"] == "":
-            shown = f"{r['value']:.3g}"
+        elif r["value"] < 10:
+            # A ratio near one is read to the third decimal: its goal may be 1.02 x.
+            shown = f"{r['value']:.4g} x"
         else:
             shown = f"{r['value']:.3g} x" if r["value"] < 1000 else f"{r['value']:,.0f} x"
         mark = {None: "", True: "met", False: "MISSED"}[r["met"]]

@@ -352,8 +352,18 @@ void PhysicsWorld::GatherEntries() {
         // isLiveForContacts(), asked of every collider every step.
         if (c->serial_ == 0 || !c->enabled() || !o->activeInHierarchy() || !o->isLive() || o->isDestroyed()) continue;
         const int bi = BodyIndexOf(c);
-        candidates_.emplace_back(c, bi);
-        if (bi < 0) continue;
+        if (bi < 0) {
+            const Transform* t = c->transform();
+            std::uint64_t chain = t->placeRevision();
+            const Transform* root = t;
+            if (const Transform* p = t->parent()) {
+                for (root = p; root->parent(); root = root->parent())
+                    chain += root->placeRevision() + root->turnRevision();
+            }
+            candidates_.push_back({c, bi, root, chain});
+            continue;
+        }
+        candidates_.push_back({c, bi, nullptr, 0});
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
         bodiedReach_.push_back((c->cache_->hasPrevious ? Aabb::Union(c->cache_->previousBounds, bounds) : bounds).Expanded(kContactOffset));
@@ -364,7 +374,9 @@ void PhysicsWorld::GatherEntries() {
     roots_.clear();
     const RootMotion* lastMotion = nullptr;
 
-    for (auto [c, bi] : candidates_) {
+    for (const Candidate& candidate : candidates_) {
+        Collider* c = candidate.collider;
+        const int bi = candidate.body;
         const Transform* t = c->transform();
         ColliderCache& kept = *c->cache_;
         Vector3 at;
@@ -373,12 +385,8 @@ void PhysicsWorld::GatherEntries() {
             // Most colliders ride on the building and nothing else moves them: from what they
             // kept they are left out without working out where they stand. Their own turn
             // changes neither where they sit nor how far they reach.
-            std::uint64_t chain = t->placeRevision();
-            const Transform* root = t;
-            if (const Transform* p = t->parent()) {
-                for (root = p; root->parent(); root = root->parent())
-                    chain += root->placeRevision() + root->turnRevision();
-            }
+            const std::uint64_t chain = candidate.chain;
+            const Transform* root = candidate.root;
             if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
             const RootMotion& m = *lastMotion;
             if (m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&

@@ -151,7 +151,15 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::pair<const GameObject*, int>> bodyObjects_;
     std::vector<BroadPhase::Box> boxes_;
-    std::vector<std::pair<Collider*, int>> candidates_;  // taking part in the step, with their body index
+    // Taking part in the step, with their body index and, for one without a body, the top of its
+    // hierarchy and the sum of the revisions on the way there, read while its transform is at hand.
+    struct Candidate {
+        Collider* collider;
+        int body;
+        const Transform* root;
+        std::uint64_t chain;
+    };
+    std::vector<Candidate> candidates_;
     std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
     std::vector<RootMotion> roots_, lastRoots_;
     Aabb bodiedUnion_;

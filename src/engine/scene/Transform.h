@@ -143,16 +143,18 @@ private:
     // Gives this transform and everything under it the hierarchy stamp `stamp`.
     void Stamp(std::uint64_t stamp);
 
-    Vector3 localPosition_;
-    Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::One();
+    // What the physics step reads of every collider's chain of parents every step, side by side
+    // so that a walk up the chain costs one line of memory a transform.
     Transform* parent_ = nullptr;
-    std::vector<Transform*, PoolAllocator<Transform*>> children_;
-    mutable WorldValues world_;
-    mutable unsigned stale_ = kPositionStale | kShapeStale;
     std::uint64_t hierarchyStamp_ = 0;
     std::uint32_t placeRevision_ = 0;  // position, scale, parent
     std::uint32_t turnRevision_ = 0;
+    mutable unsigned stale_ = kPositionStale | kShapeStale;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+    std::vector<Transform*, PoolAllocator<Transform*>> children_;
+    mutable WorldValues world_;
 };
 
 }  // namespace vantrell
