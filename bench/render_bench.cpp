@@ -115,6 +115,21 @@ void TimeFrames(benchmark::State& state, Engine& engine, GlesContext& context) {
     engine.render().SetBackend(nullptr);
 }
 
+// Registered first of the pictures: the main menu is what a player sees first, and in one
+// process a frame timed after other scenes' contexts have come and gone comes out slower on the
+// software rasteriser.
+void BM_RenderMenuFrame(benchmark::State& state) {
+    auto context = OffscreenContext();
+    if (!context) {
+        state.SkipWithError("no offscreen GL ES 3 context");
+        return;
+    }
+    Game game(false);
+    game.PlayToSeconds(kMenuSeconds);
+    TimeFrames(state, game.engine, *context);
+}
+BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_RenderRunFrame(benchmark::State& state) {
     auto context = OffscreenContext();
     if (!context) {
@@ -130,18 +145,6 @@ void BM_RenderRunFrame(benchmark::State& state) {
     state.counters["metres"] = RunPlayer::Distance();
 }
 BENCHMARK(BM_RenderRunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_RenderMenuFrame(benchmark::State& state) {
-    auto context = OffscreenContext();
-    if (!context) {
-        state.SkipWithError("no offscreen GL ES 3 context");
-        return;
-    }
-    Game game(false);
-    game.PlayToSeconds(kMenuSeconds);
-    TimeFrames(state, game.engine, *context);
-}
-BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ------------------------------------------------------------------------- the floor program
 
@@ -238,35 +241,30 @@ struct FloorGeometry {
     }
 };
 
-// The calls, triangles and pixels of the run frame BM_RenderRunFrame draws, as its renderer
-// recorded them; empty when no context could be had.
-std::vector<DrawCallRecord> RecordRunFrame(GlesContext& context, RenderStats& stats) {
-    Game game(true);
-    if (!game.PlayToMetres(kRunMetres)) return {};
-    auto backend = GlesRenderBackend::Create(context, LabelFont::Open(game.engine.resources()));
-    if (!backend) return {};
-    GlesRenderBackend* gles = backend.get();
-    gles->RecordCalls(true);
-    game.engine.render().SetBackend(std::move(backend));
-    game.engine.render().Render();
-    std::vector<DrawCallRecord> calls = gles->calls();
-    stats = gles->stats();
-    game.engine.render().SetBackend(nullptr);
-    return calls;
-}
-
 void BM_RenderFloorProgram(benchmark::State& state) {
     auto context = OffscreenContext();
     if (!context) {
         state.SkipWithError("no offscreen GL ES 3 context");
         return;
     }
-    RenderStats frame;
-    std::vector<DrawCallRecord> records = RecordRunFrame(*context, frame);
-    if (records.empty()) {
-        state.SkipWithError("no run frame was recorded");
+    // The run frame BM_RenderRunFrame draws, its calls recorded with what they cover; it is drawn
+    // again in turn with the floor program, frame for frame in the same context, so the two are
+    // timed under the same conditions.
+    Game game(true);
+    auto backend = game.PlayToMetres(kRunMetres)
+                       ? GlesRenderBackend::Create(*context, LabelFont::Open(game.engine.resources()))
+                       : nullptr;
+    if (!backend) {
+        state.SkipWithError("no run frame could be drawn");
         return;
     }
+    GlesRenderBackend* gles = backend.get();
+    gles->RecordCalls(true);
+    game.engine.render().SetBackend(std::move(backend));
+    game.engine.render().Render();
+    const std::vector<DrawCallRecord> records = gles->calls();
+    const RenderStats frame = gles->stats();
+    gles->RecordCalls(false);
     context->MakeCurrent();
     int w = 0, h = 0;
     context->DrawableSize(w, h);
@@ -317,11 +315,18 @@ void BM_RenderFloorProgram(benchmark::State& state) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glViewport(0, 0, w, h);
+    glBindVertexArray(0);
 
     auto frameOnce = [&] {
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, w, h);
         glClearColor(0.2f, 0.3f, 0.5f, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -333,17 +338,26 @@ void BM_RenderFloorProgram(benchmark::State& state) {
             glDepthMask(c.blended ? GL_FALSE : GL_TRUE);
             glDrawArrays(GL_TRIANGLES, c.first, c.count);
         }
+        glBindVertexArray(0);
         glFinish();
     };
     frameOnce();
-    double totalMs = 0;
+    double totalMs = 0, runMs = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         frameOnce();
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        auto t1 = std::chrono::steady_clock::now();
+        game.engine.render().Render();
+        gles->Finish();
+        auto t2 = std::chrono::steady_clock::now();
+        totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        runMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     double frames = std::max(1.0, double(state.iterations()));
     state.counters["ms_per_frame"] = totalMs / frames;
+    state.counters["run_frame_ms"] = runMs / frames;
+    state.counters["run_over_floor"] = totalMs > 0 ? runMs / totalMs : 0;
     state.counters["draw_calls"] = double(records.size());
     state.counters["triangles"] = frame.triangles;
     state.counters["covered_pixels"] = frame.coveredPixels;
@@ -353,8 +367,9 @@ void BM_RenderFloorProgram(benchmark::State& state) {
     glDeleteProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
+    game.engine.render().SetBackend(nullptr);
 }
-BENCHMARK(BM_RenderFloorProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFloorProgram)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ------------------------------------------------------------------------- a crowded face
 
