@@ -47,6 +47,17 @@ fs::path TempFolder(const char* what) {
     return dir;
 }
 
+// The headless program's options for `gameSeconds` of autoplay with seed 1, its store in `dir`.
+AppOptions AutoplayRun(const fs::path& dir, double gameSeconds) {
+    AppOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.duration = gameSeconds;
+    options.dataDir = (dir / "data").string();
+    options.autoplay = true;
+    return options;
+}
+
 // The whole game in one engine, as the headless driver builds it, played by RunPlayer.
 struct Game {
     RunPlayer player;  // declared first: the engine's handlers go before it
@@ -113,12 +124,7 @@ void BM_HeadlessRun(benchmark::State& state) {
     const double gameSeconds = double(state.range(0));
     double wall = 0;
     for (auto _ : state) {
-        AppOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.duration = gameSeconds;
-        options.dataDir = (dir / "data").string();
-        options.autoplay = true;
+        const AppOptions options = AutoplayRun(dir, gameSeconds);
         std::ostringstream out, err;
         auto begin = std::chrono::steady_clock::now();
         HeadlessDriver driver(options, out, err);
@@ -206,12 +212,7 @@ void BM_HeadlessMemory(benchmark::State& state) {
     for (auto _ : state) {
         malloc_trim(0);
         start = ResidentBytes();
-        AppOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.duration = gameSeconds;
-        options.dataDir = (dir / "data").string();
-        options.autoplay = true;
+        const AppOptions options = AutoplayRun(dir, gameSeconds);
         std::ostringstream out, err;
         HeadlessDriver driver(options, out, err);
         auto probe = std::make_unique<ResidentProbe>(std::vector<double>{300.0, gameSeconds - 1.0});

@@ -87,9 +87,10 @@ struct Game {
     }
 };
 
-// Times drawing the engine's current frame again and again.
-void TimeFrames(benchmark::State& state, Engine& engine, GlesContext& context) {
-    auto backend = GlesRenderBackend::Create(context, LabelFont::Open(engine.resources()));
+// Times drawing the engine's current frame again and again, its labels through `text`.
+void TimeFrames(benchmark::State& state, Engine& engine, GlesContext& context,
+                std::unique_ptr<TextRasterizer> text) {
+    auto backend = GlesRenderBackend::Create(context, std::move(text));
     if (!backend) {
         state.SkipWithError("the renderer's shaders do not build");
         return;
@@ -126,7 +127,7 @@ void BM_RenderMenuFrame(benchmark::State& state) {
     }
     Game game(false);
     game.PlayToSeconds(kMenuSeconds);
-    TimeFrames(state, game.engine, *context);
+    TimeFrames(state, game.engine, *context, LabelFont::Open(game.engine.resources()));
 }
 BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -141,7 +142,7 @@ void BM_RenderRunFrame(benchmark::State& state) {
         state.SkipWithError("the run did not get that deep");
         return;
     }
-    TimeFrames(state, game.engine, *context);
+    TimeFrames(state, game.engine, *context, LabelFont::Open(game.engine.resources()));
     state.counters["metres"] = RunPlayer::Distance();
 }
 BENCHMARK(BM_RenderRunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -435,24 +436,8 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         return;
     }
     Engine engine;
-    auto backend = GlesRenderBackend::Create(*context, TextRenderer::Open());
-    GlesRenderBackend* gles = backend.get();
-    engine.render().SetBackend(std::move(backend));
     BuildBusyFrame(engine);
-    engine.render().Render();
-    gles->Finish();
-    double totalMs = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        engine.render().Render();
-        gles->Finish();
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    }
-    double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
-    state.counters["ms_per_frame"] = ms;
-    state.counters["budget_share"] = ms / kBudgetMs;
-    state.counters["draw_calls"] = gles->stats().drawCalls;
-    engine.render().SetBackend(nullptr);
+    TimeFrames(state, engine, *context, TextRenderer::Open());
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -106,10 +106,10 @@ inline RunResult RunProgram(const TempDir& dir, std::vector<std::string> argv,
 }
 
 // Runs `child` in a forked process with the write end of a pipe, on which it reports ints as
-// it goes (it must end with _exit, never return). Waits for its first report when
-// `waitForFirst`, else kills it wherever it is; then waits `pause` more, kills it with SIGKILL
-// and returns every int it reported. A child that stopped by itself fails the test.
-inline std::vector<int> RunAndKill(const std::function<void(int reportFd)>& child, bool waitForFirst,
+// it goes (it must end with _exit, never return). Waits for its first `waitFor` reports (none:
+// it may be killed wherever it is); then waits `pause` more, kills it with SIGKILL and returns
+// every int it reported. A child that stopped by itself fails the test.
+inline std::vector<int> RunAndKill(const std::function<void(int reportFd)>& child, int waitFor,
                                    std::chrono::microseconds pause) {
     std::vector<int> reports;
     int fds[2];
@@ -129,7 +129,7 @@ inline std::vector<int> RunAndKill(const std::function<void(int reportFd)>& chil
     }
     close(fds[1]);
     int v;
-    if (waitForFirst && read(fds[0], &v, sizeof v) == sizeof v) reports.push_back(v);
+    while (int(reports.size()) < waitFor && read(fds[0], &v, sizeof v) == sizeof v) reports.push_back(v);
     std::this_thread::sleep_for(pause);
     kill(pid, SIGKILL);
     int status = 0;

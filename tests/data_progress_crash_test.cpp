@@ -190,8 +190,10 @@ TEST(ProgressCrash, KilledWhileSavingKeepsEveryWriteThatReturned) {
 
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
-        // Most kills land among the writes; every fifth may land while the game is starting.
-        const std::vector<int> reports = RunAndKill([&](int fd) { PlayAndSave(path, next, fd); }, round % 5 != 0,
+        // Most kills land among the writes (after the launch's report and a first write, however
+        // slow a loaded machine makes them); every fifth may land while the game is starting.
+        const int waitFor = round % 5 != 0 ? 2 : 0;
+        const std::vector<int> reports = RunAndKill([&](int fd) { PlayAndSave(path, next, fd); }, waitFor,
                                                     std::chrono::microseconds(rng() % 2001));
         bool wrote = false;
         for (int w : reports) {

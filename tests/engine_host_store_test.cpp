@@ -315,7 +315,7 @@ TEST(FileStoreTest, KilledWriterLosesNoWriteThatReturned) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
         // Most kills land among the writes; every fourth may land while the store is opening.
-        const std::vector<int> reports = RunAndKill([&](int fd) { RunWriter(path, next, fd); }, round % 4 != 0,
+        const std::vector<int> reports = RunAndKill([&](int fd) { RunWriter(path, next, fd); }, round % 4 != 0 ? 1 : 0,
                                                     std::chrono::microseconds(rng() % 3001));
         bool wrote = false;
         for (int v : reports) {
