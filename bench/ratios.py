@@ -3,7 +3,7 @@
 ratios the project tracks: every figure is a ratio of two measurements of the same run, or a
 share of the 8.3 ms frame of a 120 Hz screen, so the table means the same on any machine.
 
-usage: ratios.py RAW_JSON OUT_JSON
+usage: ratios.py RAW_JSON [RAW_JSON ...] OUT_JSON (the runs of several processes make one table)
 Prints the table and writes the rows, with the machine's context, to OUT_JSON. A benchmark that
 is not built yet shows as "not measured"; a missed goal is marked but does not fail the run
 (timings on a busy machine vary), except with --strict.
@@ -142,10 +142,14 @@ ROWS = [
 def main(argv):
     strict = "--strict" in argv
     args = [a for a in argv[1:] if a != "--strict"]
-    if len(args) != 2:
+    if len(args) < 2:
         print(__doc__, file=sys.stderr)
         return 2
-    context, runs = load(args[0])
+    context, runs = {}, {}
+    for raw in args[:-1]:
+        more_context, more_runs = load(raw)
+        context = context or more_context
+        runs.update(more_runs)
     rows = []
     for figure, compute, unit, goal, test in ROWS:
         try:
@@ -176,7 +180,7 @@ def main(argv):
     if load_avg:
         print(f"(machine: {context.get('num_cpus')} cpus, load {load_avg[0]:.1f} while measuring)")
 
-    with open(args[1], "w", encoding="utf-8") as f:
+    with open(args[-1], "w", encoding="utf-8") as f:
         json.dump({"context": context, "frame_ms": FRAME_NS / 1e6, "rows": rows}, f, indent=2, ensure_ascii=False)
         f.write("\n")
     missed = [r["figure"] for r in rows if r["met"] is False]
