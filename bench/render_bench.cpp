@@ -20,6 +20,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessDriver.h"
 #include "app/desktop/LabelFont.h"
+#include "backends/gles/GlProgram.h"
 #include "backends/gles/GlesRenderBackend.h"
 #include "backends/sdl/GlesContext.h"
 #include "backends/sdl/TextRenderer.h"
@@ -176,15 +177,6 @@ void main() {
 }
 )";
 
-GLuint FloorShader(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    return ok ? s : 0;
-}
-
 // The draw calls of a recorded frame as one buffer of plain triangles: each call's triangles are
 // squares' halves of the size that makes them cover the call's pixels, laid row after row over
 // the view from where the last call stopped (back to the top when they reach the bottom, so large
@@ -271,15 +263,11 @@ void BM_RenderFloorProgram(benchmark::State& state) {
     context->DrawableSize(w, h);
     FloorGeometry geometry(records, float(w), float(h));
 
-    GLuint vs = FloorShader(GL_VERTEX_SHADER, kFloorVertex), fs = FloorShader(GL_FRAGMENT_SHADER, kFloorFragment);
-    if (!vs || !fs) {
+    GLuint program = LinkProgram(kFloorVertex, kFloorFragment);
+    if (!program) {
         state.SkipWithError("the floor program's shaders do not build");
         return;
     }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glUniform3f(glGetUniformLocation(program, "uLight"), -0.3f, 0.7f, -0.6f);
@@ -366,8 +354,6 @@ void BM_RenderFloorProgram(benchmark::State& state) {
     glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     game.engine.render().SetBackend(nullptr);
 }
 BENCHMARK(BM_RenderFloorProgram)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "backends/gles/GlProgram.h"
 #include "engine/core/Log.h"
 
 namespace vantrell {
@@ -32,19 +33,6 @@ void main() {
 }
 )";
 
-GLuint Shader(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 // Each shrinking step takes in about this many pixels a side.
 constexpr int kStep = 6;
 
@@ -66,18 +54,8 @@ void BlurredBackdrop::Release(bool contextAlive) {
 
 bool BlurredBackdrop::Build() {
     built_ = true;
-    GLuint vs = Shader(GL_VERTEX_SHADER, kVertex), fs = Shader(GL_FRAGMENT_SHADER, kFragment);
-    if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    GLint ok = 0;
-    if (program_) glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    program_ = LinkProgram(kVertex, kFragment);
+    if (!program_) {
         Log::Warning("Render: the side backdrop's shaders do not build; the sides stay dark");
         broken_ = true;
         return false;

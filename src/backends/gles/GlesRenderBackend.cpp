@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/gles/BlurredBackdrop.h"
+#include "backends/gles/GlProgram.h"
 #include "backends/gles/WorldMatrices.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -133,22 +134,6 @@ struct StreamVertex {
     float u, v;
     float r, g, b, a;
 };
-
-GLuint Compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Errorf("Render: shader does not build: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -322,23 +307,8 @@ struct GlesRenderBackend::Impl {
         std::string defines = std::string("#version 300 es\n") + (alphaClip ? "#define ALPHA_CLIP 1\n" : "") +
                               (textured ? "" : "#define UNTEXTURED 1\n") + (faceLight ? "#define FACE_LIGHT 1\n" : "");
         std::string vertex = defines + kVertexShader, fragment = defines + kFragmentShader;
-        GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str());
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
-        if (!vs || !fs) return false;
-        p.id = glCreateProgram();
-        glAttachShader(p.id, vs);
-        glAttachShader(p.id, fs);
-        glLinkProgram(p.id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-            Log::Errorf("Render: shaders do not link: {}", log);
-            return false;
-        }
+        p.id = LinkProgram(vertex.c_str(), fragment.c_str());
+        if (!p.id) return false;
         p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
         p.uColor = glGetUniformLocation(p.id, "uColor");
         p.uLit = glGetUniformLocation(p.id, "uLit");
