@@ -412,25 +412,16 @@ struct GlesRenderBackend::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         // Colour, model matrix and uv transform come per instance.
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        auto istride = GLsizei(sizeof(Instance));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(3, 1);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(GLuint(4 + c));
-            glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, istride,
-                                  reinterpret_cast<void*>(offsetof(Instance, model) + std::size_t(c) * 4 * sizeof(float)));
-            glVertexAttribDivisor(GLuint(4 + c), 1);
-        }
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, uv)));
-        glVertexAttribDivisor(8, 1);
-        for (int c = 0; c < 3; ++c) {
-            glEnableVertexAttribArray(GLuint(9 + c));
-            glVertexAttribPointer(GLuint(9 + c), 3, GL_FLOAT, GL_FALSE, istride,
-                                  reinterpret_cast<void*>(offsetof(Instance, normal) + std::size_t(c) * 3 * sizeof(float)));
-            glVertexAttribDivisor(GLuint(9 + c), 1);
-        }
+        auto perInstance = [](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Instance)),
+                                  reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        perInstance(3, 4, offsetof(Instance, color));
+        for (std::size_t c = 0; c < 4; ++c) perInstance(GLuint(4 + c), 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        perInstance(8, 4, offsetof(Instance, uv));
+        for (std::size_t c = 0; c < 3; ++c) perInstance(GLuint(9 + c), 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
         glBindVertexArray(0);
         m.count = GLsizei(d.indices.size());
         m.positions.reserve(d.vertices.size());
