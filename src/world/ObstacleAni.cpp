@@ -35,7 +35,7 @@ void ObstacleAni::Update() {
     Animate(engine().time().deltaTime());
 }
 
-void ObstacleAni::Animate(float dt) {
+inline void ObstacleAni::Step(float dt) {
     Transform* t = transform();
     if (moveState == kSwing) {
         // The steps are taken in the object's own axes while the ends are tested on its local z,
@@ -58,6 +58,13 @@ void ObstacleAni::Animate(float dt) {
         }
         t->SetLocalRotation(t->localRotation() * spinTurn_);
     }
+}
+
+void ObstacleAni::Animate(float dt) { Step(dt); }
+
+void ObstacleAni::AnimateAll(std::span<ObstacleAni* const> animators, float dt) {
+    for (ObstacleAni* ani : animators)
+        if (ani->Runs()) ani->Step(dt);
 }
 
 void ObstacleAni::SetMoveState(int value) {

@@ -7,6 +7,8 @@
 // not take a turn of its own in the frame: the combination (ToolCombineItem) steps all of its
 // animators in one loop, at its own turn, which comes before theirs, and nothing else in the
 // frame touches what they move. One under no combination updates itself.
+#include <span>
+
 #include "engine/scene/GameObject.h"
 
 namespace vantrell {
@@ -22,6 +24,9 @@ public:
 
     // One frame of the swing and the spin, `dt` seconds long.
     void Animate(float dt);
+    // One frame of each of `animators` that Runs, in order: a combination's loop, kept next to
+    // Animate so the step is made in line.
+    static void AnimateAll(std::span<ObstacleAni* const> animators, float dt);
     // Whether the frame would call this one's Update now: enabled, on a live object that is
     // active and not being destroyed.
     bool Runs() const {
@@ -36,6 +41,9 @@ public:
     void SetRotateState(int value) { rotateState = value; }
 
 private:
+    // Animate's body, made in line in the combination's loop.
+    [[gnu::always_inline]] void Step(float dt);
+
     float rotateSpeed = 200;
     float forwardMoveSpeed = 2;
     float forward_bacak_min = 0;

@@ -37,10 +37,7 @@ void ToolCombineItem::Start() {
 
 void ToolCombineItem::Update() {
     PullMagnetCoins();
-    if (adopted_.empty()) return;
-    const float dt = engine().time().deltaTime();
-    for (ObstacleAni* ani : adopted_)
-        if (ani->Runs()) ani->Animate(dt);
+    if (!adopted_.empty()) ObstacleAni::AnimateAll(adopted_, engine().time().deltaTime());
 }
 
 bool ToolCombineItem::Adopt(ObstacleAni* ani) {
