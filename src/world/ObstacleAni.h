@@ -54,9 +54,10 @@ private:
     int rotateState = 0;
     // The combination stepping this one, set at Start (so a copy decides for itself).
     Ref<ToolCombineItem> driver_;
-    // The last frame's spin, kept for the next.
+    // The last frame's spin, kept for the next, as the four columns that turn a rotation by it
+    // (see ObstacleAni.cpp); no turn at first.
     float spinDegrees_ = 0;
-    Quaternion spinTurn_;
+    float spinColumns_[4][4] = {{0, 0, 0, 1}, {1, -0.0f, 0, -0.0f}, {0, 1, -0.0f, -0.0f}, {-0.0f, 0, 1, -0.0f}};
 };
 
 }  // namespace vantrell
