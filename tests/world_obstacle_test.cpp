@@ -308,3 +308,42 @@ TEST(ToolCombineItem, HideHeartHidesOnlyAHeartInTheSlot) {
     c->HideHeartTool();  // an empty slot: nothing to hide, no fault
     EXPECT_EQ(c->transform()->GetChild(0)->childCount(), 0);
 }
+
+TEST(ToolCombineItem, StepsItsAnimatorsOnceAFrameFromTheFrameEachStarts) {
+    // 20 degrees a frame at 0.1 s. The angle about up of a spinning object's local turn.
+    auto turned = [](GameObject* o) {
+        Vector3 f = o->transform()->localRotation() * Vector3::Forward();
+        return std::atan2(f.x, f.z) * 180.0f / kPi;
+    };
+    CombinationFixture f(0);
+    ToolCombineItem* c = f.Place(nullptr, 1);
+    GameObject* thorn = c->deathList[0]->gameObject();
+    GameObject* coin = c->gold1List[0]->gameObject();
+    f.e.Step(0.1f);
+    f.e.Step(0.1f);
+    EXPECT_NEAR(turned(coin), 40, 1e-3);
+    // A hidden hazard stands still and turns on when shown again; a destroyed coin leaves.
+    thorn->SetActive(false);
+    f.e.Destroy(c->gold1List[1]->gameObject());
+    f.e.Step(0.1f);
+    EXPECT_NEAR(turned(thorn), 40, 1e-3);
+    thorn->SetActive(true);
+    f.e.Step(0.1f);
+    EXPECT_NEAR(turned(thorn), 60, 1e-3);
+    EXPECT_NEAR(turned(coin), 80, 1e-3);
+
+    // The column's copies are made as it starts, so their animators start, and turn, a frame later.
+    CombinationFixture column(7);
+    ToolCombineItem* col = column.Place(nullptr, 1);
+    for (int i = 0; i < 3; ++i) column.e.Step(0.1f);
+    std::vector<GameObject*> coins = column.Tagged(col, "Gold1");
+    ASSERT_EQ(coins.size(), 5u);
+    int first = 0, later = 0;
+    for (GameObject* o : coins) {
+        float a = turned(o);
+        first += std::fabs(a - 60) < 1e-3;
+        later += std::fabs(a - 40) < 1e-3;
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(later, 4);
+}

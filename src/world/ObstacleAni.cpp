@@ -1,6 +1,7 @@
 #include "world/ObstacleAni.h"
 
 #include "engine/scene/Engine.h"
+#include "world/ToolCombineItem.h"
 
 namespace vantrell {
 
@@ -9,8 +10,32 @@ constexpr int kSwing = 1;
 constexpr int kSpin = 3;
 }  // namespace
 
+void ObstacleAni::Start() {
+    // Started in the frame's start pass, before any update of the frame: taken on here, it is
+    // stepped from this very frame, as its own Update would have been.
+    driver_ = nullptr;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (auto* combination = t->gameObject()->GetComponent<ToolCombineItem>()) {
+            if (combination->Adopt(this)) driver_ = combination;
+            break;
+        }
+    }
+}
+
+void ObstacleAni::OnDestroy() {
+    if (ToolCombineItem* driver = driver_.get()) driver->Release(this);
+}
+
 void ObstacleAni::Update() {
-    float dt = engine().time().deltaTime();
+    if (driver_) {
+        // Leaves the engine's update list for good; the combination steps it from now on.
+        Component::Update();
+        return;
+    }
+    Animate(engine().time().deltaTime());
+}
+
+void ObstacleAni::Animate(float dt) {
     Transform* t = transform();
     if (moveState == kSwing) {
         // The steps are taken in the object's own axes while the ends are tested on its local z,

@@ -2,14 +2,32 @@
 // A tiny animator the combinations put on their hazards and coins: a swing out along the
 // object's own forward axis and back, a spin about its own up axis, or both when two of them sit
 // on one object.
+//
+// There are a couple of hundred of them in a run at any time, so one under a combination does
+// not take a turn of its own in the frame: the combination (ToolCombineItem) steps all of its
+// animators in one loop, at its own turn, which comes before theirs, and nothing else in the
+// frame touches what they move. One under no combination updates itself.
 #include "engine/scene/GameObject.h"
 
 namespace vantrell {
 
+class ToolCombineItem;
+
 class ObstacleAni : public Behaviour<ObstacleAni> {
 public:
     // Hooks.
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+    // One frame of the swing and the spin, `dt` seconds long.
+    void Animate(float dt);
+    // Whether the frame would call this one's Update now: enabled, on a live object that is
+    // active and not being destroyed.
+    bool Runs() const {
+        const GameObject* o = gameObject();
+        return enabled() && o && o->activeInHierarchy() && o->isLive() && !o->isDestroyed();
+    }
 
     // Properties. Writing 1 to MoveState records the swing ends from where the object stands.
     int MoveState() const { return moveState; }
@@ -26,6 +44,8 @@ private:
     bool isMoveForward = true;
     int moveState = 0;
     int rotateState = 0;
+    // The combination stepping this one, set at Start (so a copy decides for itself).
+    Ref<ToolCombineItem> driver_;
     // The last frame's spin, kept for the next.
     float spinDegrees_ = 0;
     Quaternion spinTurn_;
