@@ -66,6 +66,9 @@ constexpr float kTravelSlack = 0.5f;
 constexpr float kNearWall = 0.3f;
 // A plan under way is played on while what it foresaw is seen within these.
 constexpr float kExpectZ = 0.015f, kExpectVz = 0.08f, kExpectSpeed = 0.05f;
+// Room against rounding when a piece is passed over as out of reach of a step: far more than a
+// float's error over the heights and travels foreseen, far less than any box.
+constexpr float kSkipRoom = 0.01f;
 
 // The part of the straight move from z0 to z1 that lies beyond `from`, as the fractions
 // [u0, u1] of the move; false when none of it does.
@@ -124,13 +127,15 @@ bool Autoplay::Button::Visible(Engine& engine, double now) {
 bool Autoplay::Button::PanelOpen() const { return panelObj && panelObj->activeInHierarchy(); }
 
 // Mixed so its draws do not repeat the shared generator's, which the same seed starts.
-Autoplay::Autoplay(std::uint64_t seed, bool mistakes) : rng_(seed ^ 0x9E3779B97F4A7C15ull), mistakes_(mistakes) {
+Autoplay::Autoplay(std::uint64_t seed, bool mistakes, bool shortcuts)
+    : rng_(seed ^ 0x9E3779B97F4A7C15ull), mistakes_(mistakes), shortcuts_(shortcuts) {
     seen_.reserve(kMaxPieces);
     stack_.reserve(64);
     candidates_.reserve(kReleaseFrames / kReleaseStep + 3);
     order_.reserve(kReleaseFrames / kReleaseStep + 3);
     plan_.reserve(2 * kSwingCap + kTailFrames);
     scratch_.reserve(kSwingCap + kTailFrames);
+    frameSteps_.steps.reserve(4 * kSwingCap);
 }
 
 void Autoplay::BeforeFrame(Engine& engine) {
@@ -238,7 +243,10 @@ void Autoplay::DriveRun(Engine& engine, double now) {
         planFrame_ = -1;
     } else {
         Look(*player, me);
-        want = Choose(Start(*player, *world, frame, now, engine.physics().accumulator()), frame);
+        frameSteps_.Reset(engine.physics().accumulator(), rules_.dt, rules_.maxSteps);
+        Sim start = Start(*player, *world, frame, now);
+        start.physicsCarry = engine.physics().accumulator();
+        want = Choose(start, frame);
     }
     if (want && !held_) Press(engine);
     if (!want && held_) Release(engine);
@@ -282,6 +290,9 @@ void Autoplay::Learn(const PlayerController1& player, Vector3 me, float vz, long
     r.popCalNum = player.popCalNum;
     r.limitMove = player.limitMoveDis;
     r.heartsWanted = player.totalGetHeartNum < player.reviveHeartNum;
+    r.pieceReach = std::max({r.halfHeight + kThornHalfHeight + kComfort, r.halfHeight + kGold2Half,
+                             r.halfHeight + kPickupHalfWidth}) +
+                   kSkipRoom;
 
     // The pull, learnt from free swinging between two frames: away from the wall, not stopped
     // by the limit, not kicked, not carried by a boost.
@@ -405,26 +416,34 @@ bool Autoplay::KindOf(const GameObject* o, Piece& kind) {
     return true;
 }
 
-const std::vector<Transform*>& Autoplay::PiecesOf(const RoadItem& road, std::uint64_t hierarchy) {
+const Autoplay::SegmentPieces& Autoplay::PiecesOf(const RoadItem& road, std::uint64_t hierarchy) {
+    // Looked for from where the last one was found: Look goes through the segments in the same
+    // order frame after frame.
+    SegmentPieces* found = nullptr;
     SegmentPieces* free = nullptr;
-    for (SegmentPieces& seg : segments_) {
+    const std::size_t count = segments_.size();
+    std::size_t at = segmentCursor_ < count ? segmentCursor_ : 0;
+    for (std::size_t k = 0; k < count; ++k, at = at + 1 == count ? 0 : at + 1) {
+        SegmentPieces& seg = segments_[at];
         if (seg.road == &road) {
-            free = &seg;
+            found = &seg;
             break;
         }
         if (!seg.used && !free) free = &seg;
     }
-    if (!free) free = &segments_.emplace_back();
-    SegmentPieces& seg = *free;
+    if (!found) found = free ? free : &segments_.emplace_back();
+    segmentCursor_ = std::size_t(found - segments_.data()) + 1;
+    SegmentPieces& seg = *found;
     seg.used = true;
     bool same = seg.road == &road && seg.hierarchy == hierarchy && seg.combinations.size() == road.obstacle_lst.size();
     for (std::size_t i = 0; same && i < seg.combinations.size(); ++i)
         same = seg.combinations[i] == road.obstacle_lst[i].get();
-    if (same) return seg.pieces;
+    if (same) return seg;
     seg.road = &road;
     seg.hierarchy = hierarchy;
     seg.combinations.clear();
     seg.pieces.clear();
+    seg.kinds.clear();
     stack_.clear();
     for (const Ref<GameObject>& combination : road.obstacle_lst) {
         seg.combinations.push_back(combination.get());
@@ -437,9 +456,12 @@ const std::vector<Transform*>& Autoplay::PiecesOf(const RoadItem& road, std::uin
         stack_.pop_back();
         for (Transform* c : t->children()) stack_.push_back(c);
         Piece kind;
-        if (KindOf(t->gameObject(), kind)) seg.pieces.push_back(t);
+        if (KindOf(t->gameObject(), kind)) {
+            seg.pieces.push_back(t);
+            seg.kinds.push_back(kind);
+        }
     }
-    return seg.pieces;
+    return seg;
 }
 
 void Autoplay::Look(const PlayerController1& player, Vector3 me) {
@@ -459,12 +481,14 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
         RoadItem* road = it->get();
         if (!road || road->obstacle_lst.empty()) continue;
         if (road->transform()->position().y - me.y < -kSegmentBelow) break;
-        for (Transform* t : PiecesOf(*road, hierarchy)) {
+        const SegmentPieces& seg = PiecesOf(*road, hierarchy);
+        for (std::size_t i = 0; i < seg.pieces.size(); ++i) {
+            Transform* t = seg.pieces[i];
             GameObject* o = t->gameObject();
             // Off, or under an object that is.
             if (!o->activeInHierarchy()) continue;
-            Piece kind;
-            if (!KindOf(o, kind)) continue;
+            Piece kind = seg.kinds[i];
+            if (!shortcuts_ && !KindOf(o, kind)) continue;
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
             if (y < -kPieceBelow || y > kPieceAbove) continue;
@@ -494,11 +518,9 @@ float Autoplay::Rules::Lift(float z) const {
     return wallBelow - std::sqrt(std::max(0.0f, ropeLength * ropeLength - across * across));
 }
 
-Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& world, long frame, double now,
-                              double physicsCarry) const {
+Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const {
     Sim s;
     s.at = now;
-    s.physicsCarry = physicsCarry;
     s.z = player.transform()->position().z;
     s.vz = player.rigi ? player.rigi->velocity.z : 0;
     s.stepZ = s.z;
@@ -527,10 +549,16 @@ Autoplay::Sim Autoplay::Start(const PlayerController1& player, const BuildMove& 
     return s;
 }
 
-int Autoplay::StepsOf(Sim& s, long frames) const {
-    int steps = 0;
-    for (long i = 0; i < frames; ++i) steps += PhysicsWorld::StepsDue(s.physicsCarry, rules_.dt, rules_.maxSteps);
-    return steps;
+void Autoplay::FrameSteps::Reset(double accumulator, float frameDt, int maxStepsPerFrame) {
+    carry = accumulator;
+    dt = frameDt;
+    maxSteps = maxStepsPerFrame;
+    steps.clear();
+}
+
+int Autoplay::FrameSteps::Extend(long frame) {
+    while (long(steps.size()) <= frame) steps.push_back(std::uint8_t(PhysicsWorld::StepsDue(carry, dt, maxSteps)));
+    return steps[std::size_t(frame)];
 }
 
 void Autoplay::StepFrame(Sim& s, bool want) const {
@@ -558,7 +586,7 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
         steer(BuildMove::kMoveStop);
         s.canMove = false;
     };
-    const int steps = StepsOf(s, 1);
+    const int steps = shortcuts_ ? frameSteps_.At(s.frame) : PhysicsWorld::StepsDue(s.physicsCarry, r.dt, r.maxSteps);
     for (int i = 0; i < steps && !s.dead; ++i) {
         if (!s.atWall || s.vz < 0) {
             // The body's step, in the physics' own rule, under the pull learnt.
@@ -591,9 +619,14 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
         const float stepLift = s.stepLift;
         const bool safe = s.at < s.safeUntil;
         const float front = s.z + r.halfDepth;
+        const float a = s.stepTravel - stepLift, b = s.travel - lift;
+        // Pieces whose height no step's sweep brings within reach are passed over, unless a touch
+        // under way or a payout pending needs them.
+        const float lowest = -r.pieceReach - std::max(a, b), highest = r.pieceReach - std::min(a, b);
         for (int k = 0; k < s.pieceCount; ++k) {
             SimPiece& p = s.pieces[std::size_t(k)];
             if (!p.alive) continue;
+            if (shortcuts_ && (p.y < lowest || p.y > highest) && !p.touching && !p.pending) continue;
             // Triggers are met along the straight move since the last step, as the physics
             // sweeps them.
             const float y0 = p.y + s.stepTravel - stepLift, y1 = p.y + s.travel - lift;
@@ -717,12 +750,19 @@ void Autoplay::StepFrame(Sim& s, bool want) const {
 }
 
 bool Autoplay::RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::vector<Expect>* record,
-                        long stopAt) const {
+                        long stopAt, Forks* forks) const {
     // One swing: the finger held until `releaseAt` frames in, and again through the kick that
     // ends the swing, ready for the next; the swing ends with that kick (and, for the last one
     // foreseen, a few frames more while the character leaves the wall). With `stopAt` it stops
     // before that frame, to be taken on from there.
     while (!s.dead && s.frame - w.first < kSwingCap && s.frame != stopAt) {
+        // Until a lift's frame is reached its swing is this one, frame for frame.
+        while (forks && forks->next < forks->at.size() && s.frame - w.first >= kNextReleases[forks->next]) {
+            forks->at[forks->next] = s;
+            forks->swing[forks->next] = w;
+            forks->reached[forks->next] = true;
+            ++forks->next;
+        }
         const bool kicking = s.kickEnd >= 0;
         const bool want = (kicking && w.kicked) || s.frame - w.first < releaseAt;
         if (kicking && s.atWall && !s.moving && s.vz == 0 && s.down == want && s.kickEnd > s.frame + 1) {
@@ -733,7 +773,8 @@ bool Autoplay::RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::ve
             if (record) record->insert(record->end(), std::size_t(skip), Expect{s.z, s.vz, s.speed, s.travel, s.canMove, want});
             s.frame += skip;
             s.at += double(rules_.dt) * double(skip);
-            StepsOf(s, skip);
+            if (!shortcuts_)
+                for (long i = 0; i < skip; ++i) PhysicsWorld::StepsDue(s.physicsCarry, rules_.dt, rules_.maxSteps);
             continue;
         }
         if (record) record->push_back({s.z, s.vz, s.speed, s.travel, s.canMove, want});
@@ -752,15 +793,33 @@ float Autoplay::NextSwingWorth(const Sim& end, float reach, int* bestRelease) co
     // no other way goes further; and no way goes further than it would with nothing in the way.
     const float pickups = PickupsLeft(s);
     float best = 2 * kDeath;
+    // Held all through first, noting where each earlier lift parts from it: each of those is
+    // played on from there, and one that never parts from it ends as it does.
+    Forks& forks = forks_;
+    forks.reached = {};
+    forks.next = 0;
+    Sim held = s, plain;
     for (std::size_t i = kNextReleases.size(); i-- > 0;) {
         if (s.travel + nextFree_[i] + kTravelSlack + pickups - s.regret <= best) break;
-        Sim next = s;
-        Swing w{next.frame};
-        RunSwing(next, w, kNextReleases[i], false);
+        const int releaseAt = kNextReleases[i];
+        const Sim* played = &held;
+        if (!shortcuts_) {
+            plain = s;
+            Swing w{plain.frame};
+            RunSwing(plain, w, releaseAt, false);
+            played = &plain;
+        } else if (i + 1 == kNextReleases.size()) {
+            Swing w{held.frame};
+            RunSwing(held, w, releaseAt, false, nullptr, -1, &forks);
+        } else if (forks.reached[i]) {
+            RunSwing(forks.at[i], forks.swing[i], releaseAt, false);
+            played = &forks.at[i];
+        }
+        const Sim& next = *played;
         const float worth = next.dead ? kDeath + float(next.frame) : next.travel + next.gain - next.regret;
         if (worth > best) {
             best = worth;
-            *bestRelease = kNextReleases[i];
+            *bestRelease = releaseAt;
         }
         if (i + 1 == kNextReleases.size() && pickups == 0 && !next.dead && next.regret <= s.regret) break;
     }

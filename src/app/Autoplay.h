@@ -39,10 +39,13 @@ class RoadItem;
 class Autoplay : public FrameDriver {
 public:
     // `mistakes` false gives a player that always looks (it still takes thorns with a heart to
-    // spare).
-    explicit Autoplay(std::uint64_t seed, bool mistakes = true);
+    // spare). `shortcuts` false foresees every way in full, frame by frame, keeping nothing
+    // between two foresights: it decides the same, only slower, and is there to be held against.
+    explicit Autoplay(std::uint64_t seed, bool mistakes = true, bool shortcuts = true);
 
     void BeforeFrame(Engine& engine) override;
+    // Whether its finger is on the screen.
+    bool fingerDown() const { return held_; }
 
     // What the character can meet on the face, told apart by tag: thorns, Gold2 blocks and then
     // the tools of the scene's tool table, in its order (kFirstTool + entry). The tools named
@@ -113,7 +116,7 @@ private:
     struct Sim {
         long frame = 0;  // frames from now
         double at = 0;   // game time at the start of that frame
-        double physicsCarry = 0;  // the physics' accumulator then
+        double physicsCarry = 0;  // the physics' accumulator then, when foreseen without shortcuts
         float z = 0, vz = 0;
         int kickEnd = -1;  // frame in which the kick under way ends, -1 when none
         bool canCollide = true, canApply = true, canPlayPop = true, canMove = true;
@@ -157,6 +160,9 @@ private:
         float halfWidth = 0.3f, halfHeight = 0.8f, halfDepth = 0.3f;  // the character's box
         double safeUntil = -1;
         bool heartsWanted = true;
+        // How near in height a piece of any kind must come to the character to meet its box,
+        // with room against rounding: one further off at both ends of a step is passed over.
+        float pieceReach = 2;
         // How far the character stands above its height against the wall, at depth z.
         float Lift(float z) const;
     };
@@ -189,16 +195,26 @@ private:
         std::uint64_t hierarchy = 0;
         std::vector<const GameObject*> combinations;
         std::vector<Transform*> pieces;
+        std::vector<Piece> kinds;  // each piece's, fixed as it was made
         bool used = false;
     };
-    const std::vector<Transform*>& PiecesOf(const RoadItem& road, std::uint64_t hierarchy);
+    const SegmentPieces& PiecesOf(const RoadItem& road, std::uint64_t hierarchy);
     static bool KindOf(const GameObject* o, Piece& kind);
     // The foresight: the state now, one frame of it, and a swing of it played one way.
-    Sim Start(const PlayerController1& player, const BuildMove& world, long frame, double now,
-              double physicsCarry) const;
-    // Runs the physics' count of the fixed steps of `frames` frames on the foresight's clock.
-    int StepsOf(Sim& s, long frames) const;
+    Sim Start(const PlayerController1& player, const BuildMove& world, long frame, double now) const;
     void StepFrame(Sim& s, bool want) const;
+    // The physics' fixed steps in each frame from now. Every foreseen swing of a frame starts
+    // from the same accumulator, so a frame's count is the same whichever way it is played: it is
+    // worked out once, the first time the foresight reaches that frame.
+    struct FrameSteps {
+        double carry = 0;
+        float dt = 1.0f / 60;
+        int maxSteps = 8;
+        std::vector<std::uint8_t> steps;
+        void Reset(double accumulator, float frameDt, int maxStepsPerFrame);
+        int At(long frame) { return frame < long(steps.size()) ? steps[std::size_t(frame)] : Extend(frame); }
+        int Extend(long frame);
+    };
     // Where a foreseen swing stands: the frame it began, whether its closing kick has begun,
     // and the frames still to run after that kick while the character leaves the wall.
     static constexpr int kTailFrames = 8;
@@ -207,9 +223,19 @@ private:
         bool kicked = false;
         int tail = kTailFrames;
     };
-    // Plays a swing on; true once it has ended (or the character died).
+    // The swing held all through, as it stands when each later lift of kNextReleases would
+    // lift: the first frame at which that lift's swing parts from it (none: it never does, and
+    // ends as the held one).
+    struct Forks {
+        std::array<Sim, kNextReleases.size() - 1> at;
+        std::array<Swing, kNextReleases.size() - 1> swing;
+        std::array<bool, kNextReleases.size() - 1> reached{};
+        std::size_t next = 0;
+    };
+    // Plays a swing on; true once it has ended (or the character died). With `forks` the swing
+    // is held all through and noted where each later lift would part from it.
     bool RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::vector<Expect>* record = nullptr,
-                  long stopAt = -1) const;
+                  long stopAt = -1, Forks* forks = nullptr) const;
     // The best the swing after `end` can do, travelling at most `reach`, and how.
     float NextSwingWorth(const Sim& end, float reach, int* bestRelease) const;
     // Drops the pieces that a swing travelling at most `reach` cannot meet.
@@ -228,6 +254,7 @@ private:
 
     Random rng_;
     bool mistakes_;
+    bool shortcuts_;
     bool held_ = false;
     bool releasePending_ = false;
     // The run being played and what has been learnt of it.
@@ -251,7 +278,10 @@ private:
     // Kept between frames so that a frame allocates nothing.
     std::vector<Seen> seen_;
     std::vector<Transform*> stack_;
+    mutable FrameSteps frameSteps_;
+    mutable Forks forks_;
     std::vector<SegmentPieces> segments_;
+    std::size_t segmentCursor_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<int> order_;
     // The plan being played: from which frame, for which pieces in view, and what it expects.

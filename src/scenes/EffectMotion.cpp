@@ -10,15 +10,16 @@
 namespace vantrell {
 
 void EffectMotion::OnEnable() {
+    renderer_ = GetComponent<Renderer>();
     if (!started_) {
         started_ = true;
         baseScale_ = transform()->localScale();
         baseRotation_ = transform()->localRotation();
-        if (auto* r = GetComponent<Renderer>())
+        if (Renderer* r = renderer_.get())
             if (MaterialPtr m = r->material()) baseAlpha_ = m->color.a;
     }
     age_ = 0;
-    if (auto* r = GetComponent<Renderer>()) r->SetEnabled(true);
+    if (Renderer* r = renderer_.get()) r->SetEnabled(true);
 }
 
 void EffectMotion::LateUpdate() {
@@ -26,7 +27,7 @@ void EffectMotion::LateUpdate() {
     age_ += dt;
     float p = period > 0 ? age_ / period : 1;
     if (once && p >= 1) {
-        if (auto* r = GetComponent<Renderer>(); r && r->enabled()) r->SetEnabled(false);
+        if (Renderer* r = renderer_.get(); r && r->enabled()) r->SetEnabled(false);
         return;
     }
     float phase = p - std::floor(p);
@@ -36,7 +37,7 @@ void EffectMotion::LateUpdate() {
         angle_ = std::fmod(angle_ + spin * dt, 360.0f);
         transform()->SetLocalRotation(baseRotation_ * Quaternion::AngleAxis(angle_, Vector3::Forward()));
     }
-    if (auto* r = GetComponent<Renderer>()) {
+    if (Renderer* r = renderer_.get()) {
         float k = blink ? (phase < 0.5f ? 1.0f : 0.0f) : phase;
         if (MaterialPtr m = r->material()) m->color.a = baseAlpha_ * Lerp(alphaFrom, alphaTo, k);
     }

@@ -5,8 +5,11 @@
 // for a flash. Only this object's own transform and its renderer's own material change.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace vantrell {
+
+class Renderer;
 
 class EffectMotion final : public Behaviour<EffectMotion> {
 public:
@@ -30,6 +33,8 @@ private:
     Vector3 baseScale_{1, 1, 1};
     Quaternion baseRotation_;
     float baseAlpha_ = 1;
+    // The object's renderer, found as the look is shown rather than every frame.
+    Ref<Renderer> renderer_;
 };
 
 }  // namespace vantrell

@@ -12,9 +12,11 @@ namespace vantrell {
 namespace {
 
 // The scene's pictures are functions of the pixel centre alone.
+// Painted later (see ProceduralTexture::FromFunction): `colorAt` holds copies of what it uses.
 template <typename F>
 TexturePtr Make(std::string name, int w, int h, F&& colorAt) {
-    return ProceduralTexture::FromFunction(std::move(name), w, h, [&](float u, float v, int, int) { return colorAt(u, v); });
+    return ProceduralTexture::FromFunction(std::move(name), w, h,
+                                           [colorAt = std::forward<F>(colorAt)](float u, float v, int, int) { return colorAt(u, v); });
 }
 
 Color Grey(float v, float a = 1) { return {v, v, v, a}; }
@@ -35,7 +37,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
     std::string name = "facade" + std::to_string(theme) + (trim ? "trim" : "");
     if (trim) {
         // Smooth stone or plaster in large blocks, for trims, sills and the plain bands.
-        return Make(name, n, n, [&](float u, float v) {
+        return Make(name, n, n, [=](float u, float v) {
             float e = std::min(GridEdge(u, 2), GridEdge(v, 4)) * 32;
             float k = e < 0.8f ? 0.78f : 0.93f + grain(u, v) + 0.04f * ProceduralTexture::Hash(int(u * 2), int(v * 4), seed);
             return Grey(k);
@@ -43,7 +45,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
     }
     switch (theme) {
         case 1:  // bricks in running bond, 0.25 m a course
-            return Make(name, n, n, [&](float u, float v) {
+            return Make(name, n, n, [=](float u, float v) {
                 float rows = 8, cols = 4;
                 int row = int(v * rows);
                 float uu = u * cols + (row % 2 ? 0.5f : 0);
@@ -54,7 +56,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 return Color{k * 1.0f, k * 0.93f, k * 0.9f, 1};
             });
         case 2:  // cladding: tall panels with a shadowed joint and a bright edge
-            return Make(name, n, n, [&](float u, float v) {
+            return Make(name, n, n, [=](float u, float v) {
                 float eu = GridEdge(u, 2) * 32, ev = GridEdge(v, 1) * 64;
                 if (eu < 0.8f || ev < 0.8f) return Grey(0.45f);
                 float sheen = 0.9f + 0.1f * (1 - v) + grain(u, v) * 0.5f;
@@ -62,7 +64,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 return Grey(std::min(sheen, 1.0f));
             });
         case 3:  // stone blocks of uneven widths, mossy at their feet
-            return Make(name, n, n, [&](float u, float v) {
+            return Make(name, n, n, [=](float u, float v) {
                 float rows = 4;
                 int row = int(v * rows);
                 float shift = ProceduralTexture::Hash(row, 3, seed) * 0.7f;
@@ -77,7 +79,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 return c;
             });
         case 4:  // small glazed tiles, every other column a shade darker
-            return Make(name, n, n, [&](float u, float v) {
+            return Make(name, n, n, [=](float u, float v) {
                 float e = std::min(GridEdge(u, 8), GridEdge(v, 8)) * 8;
                 if (e < 0.9f) return Grey(0.6f);
                 float k = (int(u * 8) % 2 ? 0.84f : 0.96f) + 0.05f * ProceduralTexture::Hash(int(u * 8), int(v * 8), seed);
@@ -87,7 +89,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 return Grey(std::min(k, 1.0f));
             });
         case 5:  // dark rock split by glowing cracks
-            return Make(name, n, n, [&](float u, float v) {
+            return Make(name, n, n, [=](float u, float v) {
                 float ridge = std::fabs(ProceduralTexture::ValueNoise(u, v, 4, seed) - 0.5f) * 2;
                 float ridge2 = std::fabs(ProceduralTexture::ValueNoise(u, v, 8, seed + 3) - 0.5f) * 2;
                 float crack = std::min(ridge, ridge2 + 0.15f);
@@ -96,7 +98,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
                 return Grey(k);
             });
         default:  // concrete panels, 2 m by 1 m, with tie holes
-            return Make(name, n, n, [&](float u, float v) {
+            return Make(name, n, n, [=](float u, float v) {
                 float eu = GridEdge(u, 1) * 64, ev = GridEdge(v, 2) * 32;
                 if (eu < 0.7f || ev < 0.7f) return Grey(0.8f);
                 float lu = u, lv = v * 2 - std::floor(v * 2);
@@ -110,7 +112,7 @@ TexturePtr WorldPictures::Facade(int theme, bool trim) {
 }
 
 TexturePtr WorldPictures::Glass(bool lit) {
-    auto t = Make(lit ? "glassLit" : "glass", 32, 64, [&](float u, float v) {
+    auto t = Make(lit ? "glassLit" : "glass", 32, 64, [=](float u, float v) {
         Color top = lit ? Color{1.0f, 0.86f, 0.55f, 1} : Color{0.62f, 0.78f, 0.92f, 1};
         Color bottom = lit ? Color{0.85f, 0.55f, 0.28f, 1} : Color{0.16f, 0.24f, 0.36f, 1};
         Color c = Color::Lerp(top, bottom, v);
@@ -127,7 +129,7 @@ TexturePtr WorldPictures::Glass(bool lit) {
 }
 
 TexturePtr WorldPictures::CloudBand() {
-    auto t = Make("cloudBand", 128, 64, [&](float u, float v) {
+    auto t = Make("cloudBand", 128, 64, [=](float u, float v) {
         // Heaps along the top and the bottom; the band's body is solid.
         float topEdge = 0.18f + 0.14f * ProceduralTexture::ValueNoise(u, 0.1f, 6, 41) + 0.06f * ProceduralTexture::ValueNoise(u, 0.3f, 14, 43);
         float bottomEdge = 0.84f - 0.1f * ProceduralTexture::ValueNoise(u, 0.7f, 5, 47) - 0.05f * ProceduralTexture::ValueNoise(u, 0.9f, 12, 53);
@@ -140,7 +142,7 @@ TexturePtr WorldPictures::CloudBand() {
 }
 
 TexturePtr WorldPictures::CloudPuff(std::uint32_t seed) {
-    auto t = Make("cloudPuff" + std::to_string(seed), 64, 32, [&](float u, float v) {
+    auto t = Make("cloudPuff" + std::to_string(seed), 64, 32, [=](float u, float v) {
         // Three to four round heaps on a flat foot.
         float a = 0;
         for (int k = 0; k < 4; ++k) {
@@ -159,7 +161,7 @@ TexturePtr WorldPictures::CloudPuff(std::uint32_t seed) {
 }
 
 TexturePtr WorldPictures::Mountain() {
-    return Make("mountain", 64, 64, [&](float u, float v) {
+    return Make("mountain", 64, 64, [=](float u, float v) {
         // v = 0 is the top row of the picture, the cone's apex.
         float height = 1 - v;
         float snowLine = 0.62f + 0.12f * ProceduralTexture::ValueNoise(u, 0.5f, 8, 71);
@@ -172,7 +174,7 @@ TexturePtr WorldPictures::Mountain() {
 }
 
 TexturePtr WorldPictures::FarHills() {
-    auto t = Make("farHills", 128, 32, [&](float u, float v) {
+    auto t = Make("farHills", 128, 32, [=](float u, float v) {
         float ridge = 0.35f + 0.3f * ProceduralTexture::ValueNoise(u, 0.2f, 6, 121) + 0.12f * ProceduralTexture::ValueNoise(u, 0.6f, 18, 127);
         if (v < ridge) return Color::Clear();
         float depth = Clamp01((v - ridge) * 3);
@@ -187,7 +189,7 @@ TexturePtr WorldPictures::Sky(Color top, Color bottom) {
 }
 
 TexturePtr WorldPictures::CoinFace() {
-    auto t = Make("coinFace", 64, 64, [&](float u, float v) {
+    auto t = Make("coinFace", 64, 64, [=](float u, float v) {
         float x = u - 0.5f, y = v - 0.5f;
         float d = std::sqrt(x * x + y * y) * 2;
         if (d > 1) return Color::Clear();
@@ -210,7 +212,7 @@ TexturePtr WorldPictures::CoinFace() {
 }
 
 TexturePtr WorldPictures::Crate() {
-    return Make("crate", 64, 64, [&](float u, float v) {
+    return Make("crate", 64, 64, [=](float u, float v) {
         float edge = std::min({u, v, 1 - u, 1 - v});
         Color wood{0.78f, 0.52f, 0.26f, 1}, dark{0.45f, 0.27f, 0.12f, 1}, band{1.0f, 0.78f, 0.2f, 1};
         // Gold corner bands.
@@ -229,7 +231,7 @@ TexturePtr WorldPictures::Crate() {
 }
 
 TexturePtr WorldPictures::Steel() {
-    return Make("steel", 32, 32, [&](float u, float v) {
+    return Make("steel", 32, 32, [=](float u, float v) {
         // u goes round the spike: a bright streak on the lit side, dark on the far side.
         float lit = 0.5f + 0.5f * std::cos((u - 0.62f) * 2 * kPi);
         float k = 0.35f + 0.5f * lit + 0.06f * ProceduralTexture::ValueNoise(u, v, 16, 91);
@@ -241,7 +243,7 @@ TexturePtr WorldPictures::Steel() {
 }
 
 TexturePtr WorldPictures::Bubble() {
-    auto t = Make("bubble", 64, 64, [&](float u, float v) {
+    auto t = Make("bubble", 64, 64, [=](float u, float v) {
         float x = u - 0.5f, y = v - 0.5f;
         float d = std::sqrt(x * x + y * y) * 2;
         if (d > 1) return Color::Clear();
@@ -256,7 +258,7 @@ TexturePtr WorldPictures::Bubble() {
 }
 
 TexturePtr WorldPictures::Field() {
-    auto t = Make("field", 64, 64, [&](float u, float v) {
+    auto t = Make("field", 64, 64, [=](float u, float v) {
         float x = u - 0.5f, y = v - 0.5f;
         float d = std::sqrt(x * x + y * y) * 2;
         float ang = std::atan2(y, x);
@@ -274,7 +276,7 @@ TexturePtr WorldPictures::Field() {
 }
 
 TexturePtr WorldPictures::Glow() {
-    auto t = Make("glow", 64, 64, [&](float u, float v) {
+    auto t = Make("glow", 64, 64, [=](float u, float v) {
         float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
         float a = Clamp01(1 - d);
         return Grey(1, a * a);
@@ -284,7 +286,7 @@ TexturePtr WorldPictures::Glow() {
 }
 
 TexturePtr WorldPictures::Token() {
-    auto t = Make("token", 64, 64, [&](float u, float v) {
+    auto t = Make("token", 64, 64, [=](float u, float v) {
         float x = u - 0.5f, y = v - 0.5f;
         float d = std::sqrt(x * x + y * y) * 2;
         if (d > 1) return Color::Clear();
@@ -301,7 +303,7 @@ TexturePtr WorldPictures::Token() {
 }
 
 TexturePtr WorldPictures::Portal() {
-    auto t = Make("portal", 64, 64, [&](float u, float v) {
+    auto t = Make("portal", 64, 64, [=](float u, float v) {
         float x = u - 0.5f, y = v - 0.5f;
         float d = std::sqrt(x * x + y * y) * 2;
         if (d > 1) return Color::Clear();
@@ -318,7 +320,7 @@ TexturePtr WorldPictures::Portal() {
 }
 
 TexturePtr WorldPictures::Magma() {
-    return Make("magma", 128, 128, [&](float u, float v) {
+    return Make("magma", 128, 128, [=](float u, float v) {
         float n = 0.6f * ProceduralTexture::ValueNoise(u, v, 4, 101) + 0.3f * ProceduralTexture::ValueNoise(u, v, 8, 103) + 0.1f * ProceduralTexture::ValueNoise(u, v, 16, 107);
         float vein = std::fabs(ProceduralTexture::ValueNoise(u, v, 6, 109) - 0.5f) * 2;
         Color crust{0.30f, 0.06f, 0.03f, 1}, hot{1.0f, 0.42f, 0.06f, 1}, white{1.0f, 0.92f, 0.45f, 1};

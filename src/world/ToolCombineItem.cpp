@@ -18,6 +18,10 @@ constexpr int kSpin = 3;
 // ---------------------------------------------------------------- hooks
 
 void ToolCombineItem::Start() {
+    // A copy of a running combination starts afresh: its own animators take themselves on as
+    // they start, after this.
+    adopted_.clear();
+    running_ = true;
     if (groupIndex != kColumnTemplate) return;
     Transform* piece = transform()->GetChild(1);
     if (!piece) {
@@ -32,6 +36,19 @@ void ToolCombineItem::Start() {
 }
 
 void ToolCombineItem::Update() {
+    PullMagnetCoins();
+    if (!adopted_.empty()) ObstacleAni::AnimateAll(adopted_, engine().time().deltaTime());
+}
+
+bool ToolCombineItem::Adopt(ObstacleAni* ani) {
+    if (!running_ || !ani) return false;
+    adopted_.push_back(ani);
+    return true;
+}
+
+void ToolCombineItem::Release(const ObstacleAni* ani) { std::erase(adopted_, ani); }
+
+void ToolCombineItem::PullMagnetCoins() {
     if (!isCanPlayMagnetAni) return;
     Transform* target = magnet_target_point_trans.get();
     if (!target) return;

@@ -8,6 +8,8 @@
 
 namespace vantrell {
 
+class ObstacleAni;
+
 class ToolCombineItem : public Behaviour<ToolCombineItem> {
 public:
     // Scene values of each template. `groupIndex` 7 marks the column template; from 7 on the
@@ -21,6 +23,11 @@ private:
     Ref<Transform> magnet_target_point_trans;
     bool isCanPlayMagnetAni = false;
     float moveSpeed = 15;
+    // The animators this combination steps, in the order they started (the order the frame
+    // would have updated them in); each leaves as it is destroyed. And whether its own Start
+    // has run.
+    PooledVector<ObstacleAni*> adopted_;
+    bool running_ = false;
 
 public:
     // Hooks.
@@ -32,12 +39,19 @@ public:
     void RealizeMagnetTool(Transform* magnetCenterPoint);
     void RealizeBombTool(const GameObject* effectCrash);
     void HideHeartTool();
+    // Takes on stepping `ani` (a started animator at or under this combination) in this
+    // combination's Update, right after the magnet's pull; false when this combination is not
+    // yet running its updates, and the animator then keeps its own.
+    bool Adopt(ObstacleAni* ani);
+    // Drops `ani` (being destroyed) from the animators this combination steps.
+    void Release(const ObstacleAni* ani);
 
     // Timed routines.
     Routine WaitStartSwing(Ref<Transform> hazard, float seconds);
 
 private:
     void PlayAni(int aniType);
+    void PullMagnetCoins();
     // The objects of this combination with `tag`: direct children below the column template's
     // number, grandchildren (child by child) from it on.
     PooledVector<Transform*> CollectTagged(std::string_view tag) const;

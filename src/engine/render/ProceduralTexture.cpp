@@ -31,14 +31,14 @@ float ProceduralTexture::ValueNoise(float u, float v, int cells, std::uint32_t s
 }
 
 TexturePtr ProceduralTexture::VerticalGradient(std::string name, int width, int height, Color top, Color bottom) {
-    auto t = FromFunction(std::move(name), width, height, [&](float, float v, int, int) { return Color::Lerp(top, bottom, v); });
+    auto t = FromFunction(std::move(name), width, height, [=](float, float v, int, int) { return Color::Lerp(top, bottom, v); });
     t->wrapMode = Texture::WrapMode::Clamp;
     return t;
 }
 
 TexturePtr ProceduralTexture::Stripes(std::string name, int size, int count, Color a, Color b, bool diagonal) {
     count = std::max(count, 1);
-    return FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
+    return FromFunction(std::move(name), size, size, [=](float u, float v, int, int) {
         float p = diagonal ? u + v : v;
         return int(std::floor(p * float(count) * 2)) % 2 == 0 ? a : b;
     });
@@ -48,7 +48,7 @@ TexturePtr ProceduralTexture::Panels(std::string name, int size, int columns, in
                                      std::uint32_t seed) {
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
-    return FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
+    return FromFunction(std::move(name), size, size, [=](float u, float v, int, int) {
         float cu = u * float(columns), cv = v * float(rows);
         float eu = std::min(cu - std::floor(cu), std::ceil(cu) - cu), ev = std::min(cv - std::floor(cv), std::ceil(cv) - cv);
         float edge = std::min(eu / float(columns) * float(size), ev / float(rows) * float(size));
@@ -62,14 +62,14 @@ TexturePtr ProceduralTexture::Panels(std::string name, int size, int columns, in
 TexturePtr ProceduralTexture::Noise(std::string name, int size, int cells, Color dark, Color light,
                                     std::uint32_t seed) {
     cells = std::max(cells, 1);
-    return FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
+    return FromFunction(std::move(name), size, size, [=](float u, float v, int, int) {
         float n = 0.65f * ValueNoise(u, v, cells, seed) + 0.35f * ValueNoise(u, v, cells * 2, seed + 13);
         return Color::Lerp(dark, light, n);
     });
 }
 
 TexturePtr ProceduralTexture::Disc(std::string name, int size, Color color, float softness) {
-    auto t = FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
+    auto t = FromFunction(std::move(name), size, size, [=](float u, float v, int, int) {
         float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;  // 0 centre, 1 rim
         float edge = 1.0f / float(std::max(size, 1));
         float a = softness > 0 ? Clamp01((1 - d) / Clamp(softness, 0.01f, 1.0f)) : Clamp01((1 - d) / (2 * edge));
@@ -80,7 +80,7 @@ TexturePtr ProceduralTexture::Disc(std::string name, int size, Color color, floa
 }
 
 TexturePtr ProceduralTexture::Ring(std::string name, int size, Color color, float thickness) {
-    auto t = FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
+    auto t = FromFunction(std::move(name), size, size, [=](float u, float v, int, int) {
         float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
         float edge = 2.0f / float(std::max(size, 1));
         float outer = Clamp01((1 - d) / edge), inner = Clamp01((d - (1 - thickness)) / edge);
@@ -92,7 +92,7 @@ TexturePtr ProceduralTexture::Ring(std::string name, int size, Color color, floa
 
 TexturePtr ProceduralTexture::RoundedBox(std::string name, int width, int height, int radius, Color fill,
                                          Color border, int borderWidth) {
-    auto t = FromFunction(std::move(name), width, height, [&](float, float, int x, int y) {
+    auto t = FromFunction(std::move(name), width, height, [=](float, float, int x, int y) {
         // Distance outside the rounded rectangle, in pixels (negative inside).
         float px = float(x) + 0.5f, py = float(y) + 0.5f;
         float r = float(std::clamp(radius, 0, std::min(width, height) / 2));
@@ -109,7 +109,7 @@ TexturePtr ProceduralTexture::RoundedBox(std::string name, int width, int height
 }
 
 TexturePtr ProceduralTexture::Heart(std::string name, int size, Color color) {
-    auto t = FromFunction(std::move(name), size, size, [&](float u, float v, int, int) {
+    auto t = FromFunction(std::move(name), size, size, [=](float u, float v, int, int) {
         // The classic implicit heart, (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, y up.
         float x = (u - 0.5f) * 2.5f, y = (0.52f - v) * 2.5f;
         float a = x * x + y * y - 1;
@@ -127,7 +127,7 @@ TexturePtr ProceduralTexture::Star(std::string name, int size, Color color) {
         float a = kPi * float(i) / 5, r = i % 2 == 0 ? 0.49f : 0.2f;
         corners[std::size_t(i)] = {0.5f + r * std::sin(a), 0.5f - r * std::cos(a)};
     }
-    auto inside = [&](float x, float y) {
+    auto inside = [=](float x, float y) {
         bool in = false;
         for (std::size_t i = 0, j = 9; i < 10; j = i++) {
             Vector2 a = corners[i], b = corners[j];
@@ -135,7 +135,7 @@ TexturePtr ProceduralTexture::Star(std::string name, int size, Color color) {
         }
         return in;
     };
-    auto t = FromFunction(std::move(name), size, size, [&](float, float, int x, int y) {
+    auto t = FromFunction(std::move(name), size, size, [=](float, float, int x, int y) {
         // Four samples a pixel smooth the edges.
         int hits = 0;
         for (int k = 0; k < 4; ++k)

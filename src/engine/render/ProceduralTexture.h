@@ -15,23 +15,24 @@ namespace vantrell {
 class ProceduralTexture {
 public:
     // Fills a picture from colorAt(u, v, x, y): u, v the pixel centre in 0..1 (x right, y down),
-    // x, y the pixel itself.
+    // x, y the pixel itself. The picture is painted when it is first read (Texture::SetPainter),
+    // so colorAt is kept by value and must hold copies of what it uses, not references.
     template <typename F>
     static TexturePtr FromFunction(std::string name, int w, int h, F&& colorAt) {
         w = std::max(w, 1);
         h = std::max(h, 1);
         auto t = Texture::Create(std::move(name), w, h);
-        std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Color c = colorAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h), x, y);
-                std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
-                px[i] = UnitToByte(c.r);
-                px[i + 1] = UnitToByte(c.g);
-                px[i + 2] = UnitToByte(c.b);
-                px[i + 3] = UnitToByte(c.a);
-            }
-        t->SetPixels(std::move(px));
+        t->SetPainter([w, h, colorAt = std::forward<F>(colorAt)](std::vector<std::uint8_t>& px) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Color c = colorAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h), x, y);
+                    std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+                    px[i] = UnitToByte(c.r);
+                    px[i + 1] = UnitToByte(c.g);
+                    px[i + 2] = UnitToByte(c.b);
+                    px[i + 3] = UnitToByte(c.a);
+                }
+        });
         return t;
     }
     // A hash of a lattice point, 0 to 1.

@@ -2,6 +2,7 @@
 // An image a material samples. Scenes make textures in code (procedural RGBA pixels) or name one
 // the backend resolves; either way it is shared between materials through a shared_ptr.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +28,19 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool hasPixels() const { return !pixels_.empty(); }
+    bool hasPixels() const { return painter_ || !pixels_.empty(); }
     // Rows from the top, 4 bytes (R, G, B, A) a pixel; empty when the texture has no pixels.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const {
+        if (painter_) Paint();
+        return pixels_;
+    }
     // Takes width × height × 4 bytes; any other size is refused with an error line.
     bool SetPixels(std::vector<std::uint8_t> rgba);
+    // Gives the pixels by `paint`, which fills width × height × 4 bytes, called the first time
+    // anything reads them: a picture made in code costs nothing until it is drawn, and a run
+    // without a window never draws. The texture reads as if the pixels were set now.
+    using Painter = std::function<void(std::vector<std::uint8_t>& rgba)>;
+    void SetPainter(Painter paint);
     // Allocates the pixels (transparent black) when there are none yet. Out of range is ignored.
     void SetPixel(int x, int y, Color c);
     // Clear outside the texture or when it has no pixels.
@@ -46,9 +55,12 @@ public:
 
 private:
     void EnsurePixels();
+    void Paint() const;
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    // The pixels still to be painted, if any (see SetPainter).
+    mutable Painter painter_;
     std::uint64_t revision_ = 0;
 };
 
