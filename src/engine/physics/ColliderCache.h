@@ -36,6 +36,11 @@ struct ColliderCache {
     Vector3 restOffset;
     float restReach = 0;
     Vector3 restLow, restHigh;  // the corners of its reach (with the contact offset) from the root
+    // Kept by the world with its root instead of being walked every step (PhysicsWorld.h): from
+    // the end of step `restSince` on it was left out of every step that looked at its root,
+    // which leaves it as the last of those left it, where the root then stood plus restOffset.
+    bool resting = false;
+    long restSince = 0;
     // The nearest body above it in the world, kept while the hierarchy and the world's bodies
     // stay as they were when it was looked up.
     Rigidbody* body = nullptr;

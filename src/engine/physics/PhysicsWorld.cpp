@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BodyStep.h"
@@ -28,6 +30,23 @@ constexpr float kPenetrationSlop = 1e-5f;
 constexpr float kPinLength = 1e-4f;
 
 bool Usable(const Component* c) { return c && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed(); }
+
+// isLiveForContacts(), asked of every collider a step walks.
+bool Live(const Collider* c, std::uint64_t serial) {
+    const GameObject* o = c->gameObject();
+    return serial != 0 && c->enabled() && o->activeInHierarchy() && o->isLive() && !o->isDestroyed();
+}
+
+// Merges the two runs of `v` sorted by `serial` (before `mid`, and from it on) through `scratch`,
+// which keeps its room: std::inplace_merge may ask for memory in the middle of a frame.
+template <typename T, typename Serial>
+void MergeRuns(std::vector<T>& v, std::size_t mid, std::vector<T>& scratch, Serial serial) {
+    if (mid == 0 || mid == v.size()) return;
+    scratch.clear();
+    std::merge(v.begin(), v.begin() + std::ptrdiff_t(mid), v.begin() + std::ptrdiff_t(mid), v.end(),
+               std::back_inserter(scratch), [&](const T& a, const T& b) { return serial(a) < serial(b); });
+    v.swap(scratch);
+}
 
 bool Movable(const Rigidbody* b) {
     return b && !b->isKinematic && b->mass > 0 &&
@@ -87,6 +106,19 @@ struct PhysicsWorld::RootMotion {
     // body over the step: the bodies' union less the root's corners.
     Vector3 clearAbove, clearBelow;
 };
+// A collider at rest on its root: the corners of its reach from the root and the shape they were
+// worked out for, beside it, so that a step tests it without reading it but for its shape.
+struct PhysicsWorld::Resting {
+    Collider* collider;
+    Vector3 low, high;
+    Collider::ShapeKey shape;
+};
+struct PhysicsWorld::RestingRoot {
+    const Transform* root = nullptr;  // none: room for the next root
+    Vector3 lastNow;                  // where the root stood at the last step that looked at it
+    long lastStep = -1;               // that step
+    std::vector<Resting> items;
+};
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     // Room for the contacts of a busy moment from the start, so a step seldom has to grow them.
@@ -103,10 +135,13 @@ std::size_t PhysicsWorld::contactCount() const { return contacts_.size(); }
 void PhysicsWorld::Add(Rigidbody* body) {
     bodies_.Add(body);
     ++bodySetVersion_;
+    // A collider's body may be another now.
+    WakeAll();
 }
 void PhysicsWorld::Remove(Rigidbody* body) {
     bodies_.Remove(body);
     ++bodySetVersion_;
+    WakeAll();
 }
 void PhysicsWorld::Add(ConstantForce* force) { forces_.Add(force); }
 void PhysicsWorld::Remove(ConstantForce* force) { forces_.Remove(force); }
@@ -120,17 +155,155 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->cache_->hasPrevious = false;
     collider->cache_->hasPreviousPosition = false;
     collider->cache_->hasRest = false;
+    collider->cache_->resting = false;
     colliders_.Add(collider);
+    active_.emplace_back(collider->serial_, collider);
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
     if (!collider) return;
+    const std::uint64_t serial = collider->serial_;
     collider->serial_ = 0;
     if (ColliderCache* cache = collider->cache_.get()) {
         cache->hasPrevious = false;
         cache->hasPreviousPosition = false;
+        if (cache->resting) {
+            cache->resting = false;
+            if (RestingRoot* r = RestingRootOf(cache->restRoot)) {
+                std::erase_if(r->items, [collider](const Resting& x) { return x.collider == collider; });
+                if (r->items.empty()) r->root = nullptr;
+            }
+        } else if (serial != 0) {
+            auto it = std::lower_bound(active_.begin(), active_.end(), std::pair<std::uint64_t, Collider*>(serial, nullptr));
+            if (it != active_.end() && it->first == serial) active_.erase(it);
+        }
     }
     colliders_.Remove(collider);
+}
+
+// ---------------------------------------------------------------- resting colliders
+
+PhysicsWorld::RestingRoot* PhysicsWorld::RestingRootOf(const Transform* root) {
+    for (RestingRoot& r : resting_)
+        if (r.root == root) return &r;
+    return nullptr;
+}
+
+void PhysicsWorld::Wake(Collider* c, const RestingRoot& r) {
+    // Stands as the last step that left it out left it.
+    ColliderCache& kept = *c->cache_;
+    if (r.lastStep > kept.restSince) {
+        kept.hasPrevious = false;
+        kept.previousPosition = r.lastNow + kept.restOffset;
+        kept.previousReach = kept.restReach;
+        kept.hasPreviousPosition = true;
+    }
+    kept.resting = false;
+}
+
+void PhysicsWorld::Activate(Collider* c) {
+    const std::pair<std::uint64_t, Collider*> at(c->serial_, c);
+    active_.insert(std::lower_bound(active_.begin(), active_.end(), at), at);
+}
+
+void PhysicsWorld::WakeAll() {
+    const std::size_t before = active_.size();
+    for (RestingRoot& r : resting_) {
+        for (const Resting& x : r.items) {
+            Wake(x.collider, r);
+            active_.emplace_back(x.collider->serial_, x.collider);
+        }
+        r.items.clear();
+        r.root = nullptr;
+    }
+    std::sort(active_.begin() + std::ptrdiff_t(before), active_.end());
+    MergeRuns(active_, before, mergedActive_, [](const auto& p) { return p.first; });
+}
+
+void PhysicsWorld::NoteMoved(Transform* t) {
+    told_.clear();
+    told_.push_back(t);
+    while (!told_.empty()) {
+        Transform* n = told_.back();
+        told_.pop_back();
+        const std::uint8_t watch = n->physicsWatch_;
+        n->physicsWatch_ = 0;
+        if (watch & Transform::kWatchedHere) {
+            for (const auto& component : n->gameObject()->components()) {
+                auto* c = dynamic_cast<Collider*>(component.get());
+                if (!c || !c->cache_ || !c->cache_->resting) continue;
+                RestingRoot* r = RestingRootOf(c->cache_->restRoot);
+                if (!r) continue;
+                std::erase_if(r->items, [c](const Resting& x) { return x.collider == c; });
+                Wake(c, *r);
+                if (r->items.empty()) r->root = nullptr;
+                Activate(c);
+            }
+        }
+        if (watch & Transform::kWatchedBelow)
+            for (Transform* child : n->children_)
+                if (child->physicsWatch_) told_.push_back(child);
+    }
+}
+
+void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m) {
+    RestingRoot* r = RestingRootOf(root);
+    if (!r) {
+        r = RestingRootOf(nullptr);
+        if (!r) r = &resting_.emplace_back();
+        r->root = root;
+        r->lastStep = -1;
+    }
+    if (r->lastStep != stepCount_) {
+        r->lastStep = stepCount_;
+        r->lastNow = m.now;
+    }
+    ColliderCache& kept = *c->cache_;
+    r->items.push_back({c, kept.restLow, kept.restHigh, kept.restShape});
+    kept.resting = true;
+    kept.restSince = stepCount_;
+    // Its transform and those above it tell the world when it may move against the root.
+    Transform* t = c->transform();
+    t->physicsWatch_ |= Transform::kWatchedHere;
+    for (Transform* p = t->parent(); p && !(p->physicsWatch_ & Transform::kWatchedBelow); p = p->parent())
+        p->physicsWatch_ |= Transform::kWatchedBelow;
+}
+
+void PhysicsWorld::WakeResting() {
+    for (RestingRoot& r : resting_) {
+        if (!r.root) continue;
+        // A walk over every collider looks at a root only for a collider of it taking part.
+        bool looked = false;
+        for (const Resting& x : r.items) {
+            if (Live(x.collider, x.collider->serial_)) {
+                looked = true;
+                break;
+            }
+        }
+        if (!looked) continue;
+        const RootMotion m = MotionOf(r.root);
+        std::size_t keep = 0;
+        for (const Resting& x : r.items) {
+            bool wake = !m.onlyMoves || !x.collider->HasShape(x.shape);
+            if (!wake) {
+                // The walk's test of a collider sitting still on the root, as it stands there.
+                const Vector3 lo = x.low, hi = x.high;
+                const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
+                                        hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
+                wake = !clearOfAll && MeetsABody({m.low + lo, m.high + hi});
+            }
+            if (wake) {
+                Wake(x.collider, r);
+                woken_.push_back(x.collider);
+            } else {
+                r.items[keep++] = x;
+            }
+        }
+        r.items.resize(keep);
+        r.lastNow = m.now;
+        r.lastStep = stepCount_;
+        if (r.items.empty()) r.root = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- stepping
@@ -333,6 +506,28 @@ int PhysicsWorld::SteppedBodyIndexOf(const Collider* c) const {
     return -1;
 }
 
+void PhysicsWorld::Consider(Collider* c) {
+    const std::uint64_t serial = c->serial_;
+    if (!Live(c, serial)) return;
+    const int bi = BodyIndexOf(c);
+    if (bi < 0) {
+        const Transform* t = c->transform();
+        std::uint64_t chain = t->placeRevision();
+        const Transform* root = t;
+        if (const Transform* p = t->parent()) {
+            for (root = p; root->parent(); root = root->parent())
+                chain += root->placeRevision() + root->turnRevision();
+        }
+        candidates_.push_back({c, serial, bi, root, chain});
+        return;
+    }
+    candidates_.push_back({c, serial, bi, nullptr, 0});
+    Obb box = c->WorldBox();
+    Aabb bounds = box.Bounds();
+    bodiedReach_.push_back((c->cache_->hasPrevious ? Aabb::Union(c->cache_->previousBounds, bounds) : bounds).Expanded(kContactOffset));
+    bodiedUnion_ = bodiedReach_.size() == 1 ? bodiedReach_.back() : Aabb::Union(bodiedUnion_, bodiedReach_.back());
+}
+
 void PhysicsWorld::GatherEntries() {
     entries_.clear();
     boxes_.clear();
@@ -347,31 +542,35 @@ void PhysicsWorld::GatherEntries() {
     // turning coins and thorns only those around the character cost a box.
     candidates_.clear();
     bodiedReach_.clear();
-    for (Collider* c : colliders_.items()) {
-        const GameObject* o = c->gameObject();
-        // isLiveForContacts(), asked of every collider every step.
-        if (c->serial_ == 0 || !c->enabled() || !o->activeInHierarchy() || !o->isLive() || o->isDestroyed()) continue;
-        const int bi = BodyIndexOf(c);
-        if (bi < 0) {
-            const Transform* t = c->transform();
-            std::uint64_t chain = t->placeRevision();
-            const Transform* root = t;
-            if (const Transform* p = t->parent()) {
-                for (root = p; root->parent(); root = root->parent())
-                    chain += root->placeRevision() + root->turnRevision();
-            }
-            candidates_.push_back({c, bi, root, chain});
-            continue;
-        }
-        candidates_.push_back({c, bi, nullptr, 0});
-        Obb box = c->WorldBox();
-        Aabb bounds = box.Bounds();
-        bodiedReach_.push_back((c->cache_->hasPrevious ? Aabb::Union(c->cache_->previousBounds, bounds) : bounds).Expanded(kContactOffset));
-        bodiedUnion_ = bodiedReach_.size() == 1 ? bodiedReach_.back() : Aabb::Union(bodiedUnion_, bodiedReach_.back());
+    for (const auto& [serial, c] : active_) Consider(c);
+    bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
+    if (!cull && !std::all_of(resting_.begin(), resting_.end(), [](const RestingRoot& r) { return !r.root; })) {
+        // Every collider is walked in a step with many bodies: the resting ones too, afresh.
+        WakeAll();
+        candidates_.clear();
+        bodiedReach_.clear();
+        for (const auto& [serial, c] : active_) Consider(c);
     }
-    const bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
     std::swap(roots_, lastRoots_);
     roots_.clear();
+    if (cull) {
+        woken_.clear();
+        WakeResting();
+        if (!woken_.empty()) {
+            // Walked from this step on, in their places among the others.
+            std::sort(woken_.begin(), woken_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+            const std::size_t before = candidates_.size(), activeBefore = active_.size();
+            for (Collider* c : woken_) {
+                active_.emplace_back(c->serial_, c);
+                [[maybe_unused]] const std::size_t reaches = bodiedReach_.size();
+                Consider(c);
+                assert(bodiedReach_.size() == reaches);  // a resting collider has no body
+            }
+            MergeRuns(candidates_, before, mergedCandidates_, [](const Candidate& c) { return c.serial; });
+            MergeRuns(active_, activeBefore, mergedActive_, [](const auto& p) { return p.first; });
+        }
+    }
+    resters_.clear();
     const RootMotion* lastMotion = nullptr;
 
     for (const Candidate& candidate : candidates_) {
@@ -400,6 +599,12 @@ void PhysicsWorld::GatherEntries() {
                     kept.previousPosition = m.now + kept.restOffset;
                     kept.previousReach = kept.restReach;
                     kept.hasPreviousPosition = true;
+                    // What it kept held over a whole step: it is at rest and no longer walked
+                    // until told otherwise. (One moved every frame never gets here.)
+                    if (!kept.body && t != root) {
+                        Rest(c, root, m);
+                        resters_.push_back(candidate.serial);
+                    }
                     continue;
                 }
             }
@@ -445,6 +650,18 @@ void PhysicsWorld::GatherEntries() {
                 c->gameObject()->layer, box, bounds, box.center - kept.previousCenter, reach};
         entries_.push_back(e);
         boxes_.push_back({Aabb::Union(kept.previousBounds, bounds).Expanded(kContactOffset), bi >= 0});
+    }
+    if (!resters_.empty()) {
+        // Out of the walk; both lists are by serial.
+        std::size_t to = 0, k = 0;
+        for (std::size_t i = 0; i < active_.size(); ++i) {
+            if (k < resters_.size() && active_[i].first == resters_[k]) {
+                ++k;
+                continue;
+            }
+            active_[to++] = active_[i];
+        }
+        active_.resize(to);
     }
     broadPhase_.FindPairs(boxes_, pairs_);
     solidPairs_.clear();

@@ -28,6 +28,20 @@
 // pushed out on the far side or pass through (0.4 units for 10 units per second, the kick; 0.8
 // for 20, the bounce kick). A box's turn during the step is not swept; it is tested turned as
 // it stands at the end of the step.
+//
+// Most colliders sit still on a root that only moves (the building), far from every body; the
+// world is told, not asked, when one of them may have changed. A body-less collider left out of
+// a step because its reach, kept from the root, stays clear of every body over the step is kept
+// with its root ("resting") and no longer walked: each step a root's resting colliders are
+// tested against the bodies' reach from the root's motion alone, and those that may meet one
+// (or whose shape changed) are woken and walked as any other. A resting collider wakes, before
+// anything reads it, when it leaves the world, when a body joins or leaves (its body may
+// change), when a step has more bodies than the few it culls for, when its root turns or scales,
+// and when its transform or one between it and the root tells the world it changed (the marks
+// in Transform). Woken, it stands as it would had it been walked all along: the steps that left
+// it out only ever set where it stood, which is where the root stood at the last of them plus
+// its offset. So the steps test the colliders the walk over all of them would, in the same order
+// (entries follow registration order), and come to the same results bit for bit.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -96,6 +110,9 @@ public:
     void Remove(FixedJoint* joint);
     void Add(Collider* collider);
     void Remove(Collider* collider);
+    // Told by a watched transform (Transform::physicsWatch_) that it changed: the resting
+    // colliders on it and below it wake.
+    void NoteMoved(Transform* t);
 
 private:
     // The records of one step, the contacts kept between steps and how a root moved; laid out
@@ -106,11 +123,20 @@ private:
     struct Contact;
     struct Event;
     struct RootMotion;
+    struct Resting;
+    struct RestingRoot;
 
     void TieJoints();
     void Integrate(float dt);
     void SolveJoints();
     void GatherEntries();
+    void Consider(Collider* c);
+    void WakeResting();
+    void Rest(Collider* c, const Transform* root, const RootMotion& m);
+    void Wake(Collider* c, const RestingRoot& r);
+    void WakeAll();
+    RestingRoot* RestingRootOf(const Transform* root);
+    void Activate(Collider* c);
     int BodyIndexOf(Collider* c);
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
@@ -155,11 +181,21 @@ private:
     // hierarchy and the sum of the revisions on the way there, read while its transform is at hand.
     struct Candidate {
         Collider* collider;
+        std::uint64_t serial;
         int body;
         const Transform* root;
         std::uint64_t chain;
     };
     std::vector<Candidate> candidates_;
+    // The colliders walked every step (all but the resting ones), by serial, with their serials.
+    std::vector<std::pair<std::uint64_t, Collider*>> active_;
+    // The resting colliders, by root; a root left with none keeps its room for the next.
+    std::vector<RestingRoot> resting_;
+    std::vector<Collider*> woken_;    // in the step under way
+    std::vector<std::uint64_t> resters_;  // serials left out of the step under way, resting from now on
+    std::vector<std::pair<std::uint64_t, Collider*>> mergedActive_;
+    std::vector<Candidate> mergedCandidates_;
+    std::vector<Transform*> told_;    // scratch of NoteMoved
     std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
     std::vector<RootMotion> roots_, lastRoots_;
     Aabb bodiedUnion_;

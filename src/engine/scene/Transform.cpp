@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -63,7 +64,10 @@ void Transform::Attach(Transform* parent) {
     ++placeRevision_;
     MarkMoved(kShapeStale | kPositionStale);
     Stamp(gameObject()->engine().NoteReparented());
+    if (physicsWatch_) TellPhysics();
 }
+
+void Transform::TellPhysics() { gameObject()->engine().physics().NoteMoved(this); }
 
 void Transform::Stamp(std::uint64_t stamp) {
     // Walked without a list of its own: every clone hangs its nodes one by one.

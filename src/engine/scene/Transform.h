@@ -33,12 +33,15 @@ public:
         localPosition_ = p;
         ++placeRevision_;
         MarkMoved(kPositionStale);
+        if (physicsWatch_ & kWatchedHere || (physicsWatch_ && parent_)) TellPhysics();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
         ++turnRevision_;
         MarkMoved(kShapeStale);
+        // Its own turn moves none of its colliders against the root; only what hangs below.
+        if (physicsWatch_ & kWatchedBelow && parent_) TellPhysics();
     }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -47,6 +50,7 @@ public:
         localScale_ = s;
         ++placeRevision_;
         MarkMoved(kShapeStale);
+        if (physicsWatch_ & kWatchedHere || (physicsWatch_ && parent_)) TellPhysics();
     }
 
     Vector3 position() const {
@@ -142,6 +146,8 @@ private:
     void Attach(Transform* parent);
     // Gives this transform and everything under it the hierarchy stamp `stamp`.
     void Stamp(std::uint64_t stamp);
+    // Tells the physics that this transform changed while it watches it (below).
+    void TellPhysics();
 
     // What the physics step reads of every collider's chain of parents every step, side by side
     // so that a walk up the chain costs one line of memory a transform.
@@ -150,6 +156,16 @@ private:
     std::uint32_t placeRevision_ = 0;  // position, scale, parent
     std::uint32_t turnRevision_ = 0;
     mutable unsigned stale_ = kPositionStale | kShapeStale;
+    // Set by the physics, which leaves a collider resting on its root (the top of its hierarchy)
+    // out of its steps until told that something moved it against the root: kWatchedHere on the
+    // transform of such a collider, kWatchedBelow on every transform above one, the root
+    // included. A watched transform tells the physics when it changes in a way that may move a
+    // watched collider against its root: its position, scale or parent (its own turn moves none
+    // of its own colliders), or, below the root, anything. The physics clears the marks of what
+    // it was told about; a mark left over only costs a needless telling. kWatchedBelow is set
+    // only where the parent has it too (or on the root).
+    static constexpr std::uint8_t kWatchedHere = 1, kWatchedBelow = 2;
+    std::uint8_t physicsWatch_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
