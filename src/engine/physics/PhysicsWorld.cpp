@@ -131,6 +131,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 PhysicsWorld::~PhysicsWorld() = default;
 
 std::size_t PhysicsWorld::contactCount() const { return contacts_.size(); }
+std::size_t PhysicsWorld::restingCount() const {
+    std::size_t n = 0;
+    for (const RestingRoot& r : resting_) n += r.items.size();
+    return n;
+}
 
 void PhysicsWorld::Add(Rigidbody* body) {
     bodies_.Add(body);

@@ -100,6 +100,8 @@ public:
     std::size_t contactCount() const;
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Colliders left out of the steps as resting on their roots.
+    std::size_t restingCount() const;
 
     // Membership, called by the components as they are enabled, disabled and destroyed.
     void Add(Rigidbody* body);
