@@ -115,6 +115,8 @@ public:
     // Told by a watched transform (Transform::physicsWatch_) that it changed: the resting
     // colliders on it and below it wake.
     void NoteMoved(Transform* t);
+    // Told by a resting collider that its shape changed: it wakes.
+    void NoteReshaped(Collider* c);
 
 private:
     // The records of one step, the contacts kept between steps and how a root moved; laid out
@@ -139,6 +141,7 @@ private:
     void WakeAll();
     RestingRoot* RestingRootOf(const Transform* root);
     void Activate(Collider* c);
+    void WakeOne(Collider* c);
     int BodyIndexOf(Collider* c);
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
