@@ -343,15 +343,29 @@ void PhysicsWorld::WakeResting() {
         if (!m.onlyMoves) {
             wake(r.items, 0, r.items.size());
         } else {
-            // Only those whose reach starts below the bodies' top and may end above their bottom
-            // can meet one; the rest are clear on y alone. The slack covers the rounding of the
-            // reach's height, a few units at most.
-            auto byLow = [](const Resting& x, float y) { return x.low.y < y; };
-            const float from = m.clearBelow.y - r.height - (1.0f + std::fabs(m.clearBelow.y) * 1e-5f);
-            const auto first = std::lower_bound(r.items.begin(), r.items.end(), from, byLow);
-            const auto last = std::upper_bound(r.items.begin(), r.items.end(), m.clearAbove.y,
-                                               [](float y, const Resting& x) { return y < x.low.y; });
-            if (first < last) wake(r.items, std::size_t(first - r.items.begin()), std::size_t(last - r.items.begin()));
+            // Only those whose reach starts below a body's top and may end above its bottom can
+            // meet it; the rest are clear of it on y alone. The slack covers the rounding of the
+            // reach's height and of the sums the test makes.
+            ranges_.clear();
+            for (const Aabb& b : bodiedReach_) {
+                const float top = b.max.y - m.low.y, bottom = b.min.y - m.high.y;
+                const float slack = 1.0f + (std::fabs(top) + std::fabs(bottom) + r.height) * 1e-5f;
+                const auto first = std::lower_bound(r.items.begin(), r.items.end(), bottom - r.height - slack,
+                                                    [](const Resting& x, float y) { return x.low.y < y; });
+                const auto last = std::upper_bound(r.items.begin(), r.items.end(), top + slack,
+                                                   [](float y, const Resting& x) { return y < x.low.y; });
+                if (first < last) ranges_.emplace_back(std::size_t(first - r.items.begin()), std::size_t(last - r.items.begin()));
+            }
+            std::sort(ranges_.begin(), ranges_.end());
+            std::size_t merged = 0;
+            for (const auto& range : ranges_) {
+                if (merged > 0 && range.first <= ranges_[merged - 1].second)
+                    ranges_[merged - 1].second = std::max(ranges_[merged - 1].second, range.second);
+                else
+                    ranges_[merged++] = range;
+            }
+            // From the top, so that taking out of one leaves the places of those below it.
+            for (std::size_t i = merged; i-- > 0;) wake(r.items, ranges_[i].first, ranges_[i].second);
         }
         r.lastNow = m.now;
         r.lastStep = stepCount_;

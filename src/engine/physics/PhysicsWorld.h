@@ -201,6 +201,7 @@ private:
     std::vector<std::pair<std::uint64_t, Collider*>> mergedActive_;
     std::vector<Candidate> mergedCandidates_;
     std::vector<Transform*> told_;    // scratch of NoteMoved
+    std::vector<std::pair<std::size_t, std::size_t>> ranges_;  // scratch of WakeResting
     std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
     std::vector<RootMotion> roots_, lastRoots_;
     Aabb bodiedUnion_;
