@@ -153,6 +153,119 @@ TEST(SceneLifecycle, DestroyDuringFrameIsDeferredToItsEnd) {
     EXPECT_FALSE(watch);
 }
 
+// The frame's lists are kept as components start, pause and go, never worked out again from the
+// whole scene: whatever the history, each call comes in the order the components went live.
+TEST(SceneTicking, ComponentsKeepTheirPlaceWhateverWhenTheyStartPauseOrGo) {
+    Journal j;
+    Engine e;
+    GameObject* a = e.CreateObject("a");
+    AddProbe(a, j, "a");
+    GameObject* b = e.CreateObject("b");
+    b->SetActive(false);
+    Probe* b1 = AddProbe(b, j, "b1");
+    AddProbe(b, j, "b2");
+    AddProbe(e.CreateObject("c"), j, "c");
+    GameObject* d = e.CreateObject("d");
+    Probe* d1 = AddProbe(d, j, "d");
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "a:start c:start d:start a:update c:update d:update a:late c:late d:late");
+    EXPECT_EQ(e.liveComponentCount(), 5u);
+
+    // Made live early, started late: b's come between a and c, not after everyone.
+    b->SetActive(true);
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(),
+              "b1:start b2:start a:update b1:update b2:update c:update d:update a:late b1:late b2:late c:late d:late");
+
+    // Paused and resumed, in its place again; a component gone (and its object) takes its calls along.
+    b1->SetEnabled(false);
+    e.Destroy(d1);
+    e.Destroy(a);
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "b2:update c:update b2:late c:late");
+    b1->SetEnabled(true);
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "b1:update b2:update c:update b1:late b2:late c:late");
+    EXPECT_EQ(e.liveComponentCount(), 3u);
+    EXPECT_NE(e.Find("d"), nullptr);
+}
+
+// What a frame's hooks make and destroy: the newcomers start in the next frame, after those
+// before them; the destroyed get no call once they are marked.
+TEST(SceneTicking, HooksMakingAndDestroyingComponentsMidFrame) {
+    Journal j;
+    Engine e;
+    struct Maker : Behaviour<Maker> {
+        Journal* journal = nullptr;
+        Ref<Component> doomed;
+        Ref<GameObject> doomedObject;
+        int frame = 0;
+        void Start() override { AddProbe(engine().CreateObject("s"), *journal, "s"); }
+        void Update() override {
+            if (++frame != 2) return;
+            AddProbe(engine().CreateObject("u"), *journal, "u");
+            engine().Destroy(doomed.get());
+            engine().Destroy(doomedObject.get());
+        }
+    };
+    AddProbe(e.CreateObject("p"), j, "p");
+    auto* m = e.CreateObject("m")->AddComponent<Maker>();
+    m->journal = &j;
+    Probe* q = AddProbe(e.CreateObject("q"), j, "q");
+    GameObject* r = e.CreateObject("r");
+    AddProbe(r, j, "r");
+    m->doomed = q;
+    m->doomedObject = r;
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "p:start s:awake s:enable q:start r:start p:update q:update r:update p:late q:late r:late");
+    e.Step(kDt);
+    // q's destroy waits for the end of the frame, so its hooks still come, as a component's always
+    // have; r's object is marked at once, before its turn.
+    EXPECT_EQ(j.Take(),
+              "s:start p:update u:awake u:enable q:update s:update "
+              "p:late q:late s:late r:disable r:destroy q:disable q:destroy");
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "u:start p:update s:update u:update p:late s:late u:late");
+    EXPECT_EQ(e.liveComponentCount(), 4u);
+}
+
+// A scene loaded from a hook destroys the world whose hooks are being called: none of the old
+// components is called again (ASan sees any that would be), and the new scene starts next frame.
+TEST(SceneTicking, ASceneLoadedFromAHookLeavesNothingOfTheOldWorldToCall) {
+    for (bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "from Start" : "from Update");
+        Journal j;
+        Engine e;
+        struct Loader : Behaviour<Loader> {
+            bool fromStart = false;
+            void Start() override {
+                if (fromStart) engine().LoadSceneNow(1);
+            }
+            void Update() override { engine().LoadSceneNow(1); }
+        };
+        e.RegisterScene(0, [&](Engine& en) {
+            AddProbe(en.CreateObject("a"), j, "a");
+            en.CreateObject("loader")->AddComponent<Loader>()->fromStart = fromStart;
+            AddProbe(en.CreateObject("c"), j, "c");
+        });
+        e.RegisterScene(1, [&](Engine& en) { AddProbe(en.CreateObject("n"), j, "n"); });
+        e.LoadSceneNow(0);
+        j.Take();
+        e.Step(kDt);
+        EXPECT_EQ(j.Take(), fromStart ? "a:start a:disable a:destroy c:disable c:destroy n:awake n:enable"
+                                      : "a:start c:start a:update a:disable a:destroy c:disable c:destroy "
+                                        "n:awake n:enable");
+        e.Step(kDt);
+        EXPECT_EQ(j.Take(), "n:start n:update n:late");
+        EXPECT_EQ(e.liveComponentCount(), 1u);
+    }
+}
+
 TEST(SceneLifecycle, SceneBuildWakesObjectsAfterFieldsAreSet) {
     Journal j;  // outlives the engine, whose teardown still reports hooks
     Engine e;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -91,6 +94,37 @@ TEST(ObstacleAni, SpinTurnsAboutOwnUpAndASpinningSwingFollowsTheSpin) {
     Vector3 p = thorn->transform()->localPosition();
     EXPECT_NEAR(p.x, -0.9f, 1e-4);  // 0.9 units along the turned -forward, that is -x
     EXPECT_NEAR(p.z, 0, 1e-4);
+}
+
+TEST(ObstacleAni, SpinTurnsExactlyAsTheQuaternionProductToTheBit) {
+    // The spin's product is worked out four parts at once; it must give what q * turn gives, bit
+    // for bit, signed zeros included, and leave a rotation as it is on a frame of no time.
+    auto bits = [](Quaternion q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    std::vector<Quaternion> starts = {{}, {-0.0f, 0.6f, -0.0f, -0.8f}, {0.0f, -0.0f, 0.0f, -1.0f}};
+    for (int i = 0; i < 200; ++i)  // and turns all round, about every axis
+        starts.push_back(Quaternion::Euler(float(i * 37 % 360) - 180, float(i * 53 % 360), float(i * 71 % 360) - 90));
+    for (float dt : {0.0f, 1.0f / 60, 0.05f}) {
+        Engine e;
+        std::vector<GameObject*> coins;
+        for (const Quaternion& q0 : starts) {
+            coins.push_back(e.CreateObject("coin"));
+            coins.back()->transform()->SetLocalRotation(q0);
+            coins.back()->AddComponent<ObstacleAni>()->SetRotateState(3);
+        }
+        std::vector<Quaternion> want = starts;
+        const Quaternion turn = dt == 0 ? Quaternion::Identity() : Quaternion::Euler(0, 200 * dt, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            e.Step(dt);
+            for (std::size_t i = 0; i < coins.size(); ++i) {
+                want[i] = want[i] * turn;
+                ASSERT_EQ(bits(coins[i]->transform()->localRotation()), bits(want[i]))
+                    << "dt " << dt << " frame " << frame << " start " << i;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- ToolCombineItem

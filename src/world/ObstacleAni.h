@@ -7,6 +7,8 @@
 // not take a turn of its own in the frame: the combination (ToolCombineItem) steps all of its
 // animators in one loop, at its own turn, which comes before theirs, and nothing else in the
 // frame touches what they move. One under no combination updates itself.
+#include <span>
+
 #include "engine/scene/GameObject.h"
 
 namespace vantrell {
@@ -22,6 +24,9 @@ public:
 
     // One frame of the swing and the spin, `dt` seconds long.
     void Animate(float dt);
+    // One frame of each of `animators` that Runs, in order: a combination's loop, kept next to
+    // Animate so the step is made in line.
+    static void AnimateAll(std::span<ObstacleAni* const> animators, float dt);
     // Whether the frame would call this one's Update now: enabled, on a live object that is
     // active and not being destroyed.
     bool Runs() const {
@@ -36,6 +41,9 @@ public:
     void SetRotateState(int value) { rotateState = value; }
 
 private:
+    // Animate's body, made in line in the combination's loop.
+    [[gnu::always_inline]] void Step(float dt);
+
     float rotateSpeed = 200;
     float forwardMoveSpeed = 2;
     float forward_bacak_min = 0;
@@ -46,9 +54,10 @@ private:
     int rotateState = 0;
     // The combination stepping this one, set at Start (so a copy decides for itself).
     Ref<ToolCombineItem> driver_;
-    // The last frame's spin, kept for the next.
+    // The last frame's spin, kept for the next, as the four columns that turn a rotation by it
+    // (see ObstacleAni.cpp); no turn at first.
     float spinDegrees_ = 0;
-    Quaternion spinTurn_;
+    float spinColumns_[4][4] = {{0, 0, 0, 1}, {1, -0.0f, 0, -0.0f}, {0, 1, -0.0f, -0.0f}, {-0.0f, 0, 1, -0.0f}};
 };
 
 }  // namespace vantrell

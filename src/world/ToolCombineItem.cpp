@@ -36,11 +36,8 @@ void ToolCombineItem::Start() {
 }
 
 void ToolCombineItem::Update() {
-    PullMagnetCoins();
-    if (adopted_.empty()) return;
-    const float dt = engine().time().deltaTime();
-    for (ObstacleAni* ani : adopted_)
-        if (ani->Runs()) ani->Animate(dt);
+    if (isCanPlayMagnetAni) PullMagnetCoins();
+    if (!adopted_.empty()) ObstacleAni::AnimateAll(adopted_, engine().time().deltaTime());
 }
 
 bool ToolCombineItem::Adopt(ObstacleAni* ani) {
@@ -52,7 +49,6 @@ bool ToolCombineItem::Adopt(ObstacleAni* ani) {
 void ToolCombineItem::Release(const ObstacleAni* ani) { std::erase(adopted_, ani); }
 
 void ToolCombineItem::PullMagnetCoins() {
-    if (!isCanPlayMagnetAni) return;
     Transform* target = magnet_target_point_trans.get();
     if (!target) return;
     Vector3 goal = target->position();

@@ -1,8 +1,10 @@
 #include "engine/core/SmallObjectPool.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,7 +37,14 @@ struct FreeBlock {
 };
 
 struct State {
-    std::mutex mutex;
+    // Held for a few instructions at a time, and nearly always by the main thread alone: a flag
+    // spun on costs a fraction of a mutex, taken for every block made and freed.
+    std::atomic_flag busy = ATOMIC_FLAG_INIT;
+    void lock() {
+        while (busy.test_and_set(std::memory_order_acquire))
+            while (busy.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { busy.clear(std::memory_order_release); }
     std::array<FreeBlock*, kClasses> free{};
     // What is left of the newest slab of each size: handed out from the front, in order, so the
     // blocks made one after another (a group's objects) lie side by side.
@@ -62,7 +71,7 @@ void* SmallObjectPool::Allocate(std::size_t bytes) {
     const std::size_t k = ClassOf(bytes);
     const std::size_t size = (k + 1) * kGrain;
     State& s = Shared();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s);
     s.inUse += size;
     if (FreeBlock* b = s.free[k]) {
         POOL_UNPOISON(b, size);
@@ -92,7 +101,7 @@ void SmallObjectPool::Free(void* p, std::size_t bytes) noexcept {
     const std::size_t k = ClassOf(bytes);
     const std::size_t size = (k + 1) * kGrain;
     State& s = Shared();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s);
     s.inUse -= size;
     auto* b = static_cast<FreeBlock*>(p);
     b->next = s.free[k];
@@ -102,13 +111,13 @@ void SmallObjectPool::Free(void* p, std::size_t bytes) noexcept {
 
 std::size_t SmallObjectPool::SlabBytes() {
     State& s = Shared();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s);
     return s.slabBytes;
 }
 
 std::size_t SmallObjectPool::BytesInUse() {
     State& s = Shared();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s);
     return s.inUse;
 }
 

@@ -50,7 +50,12 @@ const std::vector<VirtualCamera*>& RenderWorld::virtualCameras() const { return 
 const std::vector<Animator*>& RenderWorld::animators() const { return animators_.items(); }
 const std::vector<UIRoot*>& RenderWorld::uiRoots() const { return uiRoots_.items(); }
 
-void RenderWorld::Add(Renderer* r) { renderers_.Add(r); }
+void RenderWorld::Add(Renderer* r) {
+    // Only a backend reads the renderers, to draw them; a run none of whose frames is drawn lays
+    // and drops tens of thousands of them without keeping a list.
+    if (engine_.unseen()) return;
+    renderers_.Add(r);
+}
 void RenderWorld::Remove(Renderer* r) { renderers_.Remove(r); }
 void RenderWorld::Add(ParticleSystem* p) { particles_.Add(p); }
 void RenderWorld::Remove(ParticleSystem* p) { particles_.Remove(p); }

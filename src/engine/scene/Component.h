@@ -80,6 +80,9 @@ private:
     // The number it was given as it joined the live list of its kind (renderers, colliders...),
     // kept by the list. A copy may carry its original's; the list checks the entry is this one.
     std::uint64_t liveJoin_ = 0;
+    // The number it was given as it went live (the order the frame calls it in); none until then,
+    // and never for an object's own transform, which has no hooks to call.
+    std::uint64_t tickSeq_ = 0;
 };
 
 template <typename T>

@@ -87,9 +87,11 @@ void Engine::Step(float dt) {
 void Engine::DeliverMessages() {
     // The two lists trade places and keep their room, so a frame with no message (or with as
     // many as before) allocates nothing; a message posted while these are delivered waits for
-    // the next frame.
+    // the next frame. Most frames have none, and see so without taking the lock.
+    if (!messagesWaiting_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(messageMutex_);
+        messagesWaiting_.store(false, std::memory_order_relaxed);
         if (messages_.empty()) return;
         delivering_.swap(messages_);
     }
@@ -128,45 +130,45 @@ bool Runs(const Component* c) { return Enabled(c) && !c->gameObject()->isDestroy
 
 }  // namespace
 
-void Engine::RefreshTicking() {
-    if (!tickingStale_) return;
-    starting_.clear();
-    updating_.clear();
-    lateUpdating_.clear();
-    for (Component* c : live_) {
-        if (!c) continue;
-        if (!c->started_) {
-            starting_.push_back(c);
-            continue;
-        }
-        if (c->hasUpdate_) updating_.push_back(c);
-        if (c->hasLateUpdate_) lateUpdating_.push_back(c);
-    }
-    tickingStale_ = false;
-}
-
 void Engine::RunStartsAndUpdates() {
+    // No list is being walked here: the holes left since the last frame are closed.
+    starting_.Compact();
+    updating_.Compact();
+    lateUpdating_.Compact();
     // Components made from here on wait for the next frame, as they always have.
-    RefreshTicking();
     const std::size_t starting = std::exchange(startable_, false) ? starting_.size() : 0;
     for (std::size_t i = 0; i < starting; ++i) {
         Component* c = starting_[i];
         if (c && !c->started_ && Enabled(c)) {
             c->started_ = true;
-            tickingStale_ = true;
+            starting_.DropAt(i, c);
+            justStarted_.Append(c->tickSeq_, c);
             c->Start();
         }
     }
     // Those started just now update in this frame too.
-    RefreshTicking();
+    JoinStarted();
     RunUpdating<false>();
+}
+
+void Engine::JoinStarted() {
+    // Whether they have the hooks is read once every Start of the step has run, as it always was.
+    for (std::size_t i = 0; i < justStarted_.size(); ++i) {
+        Component* c = justStarted_[i];
+        if (!c) continue;
+        const std::uint64_t seq = justStarted_.seqAt(i);
+        if (c->hasUpdate_) updating_.Insert(seq, c);
+        if (c->hasLateUpdate_) lateUpdating_.Insert(seq, c);
+    }
+    justStarted_.Clear();
 }
 
 void Engine::RunLateUpdates() { RunUpdating<true>(); }
 
 template <bool Late>
 void Engine::RunUpdating() {
-    std::vector<Component*>& list = Late ? lateUpdating_ : updating_;
+    TickList& list = Late ? lateUpdating_ : updating_;
+    // Members that go during the walk leave holes; nothing joins until the next frame's start step.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
@@ -175,8 +177,8 @@ void Engine::RunUpdating() {
             c->LateUpdate();
         else
             c->Update();
-        // One that turned out to have no such hook leaves the list.
-        if (!(Late ? c->hasLateUpdate_ : c->hasUpdate_)) tickingStale_ = true;
+        // One that turned out to have no such hook leaves the list (unless it went meanwhile).
+        if (list[i] == c && !(Late ? c->hasLateUpdate_ : c->hasUpdate_)) list.DropAt(i, c);
     }
 }
 
@@ -316,10 +318,26 @@ GameObject* Engine::Instantiate(const GameObject* original, Vector3 position, Qu
 }
 
 void Engine::RegisterLive(Component* c) {
-    if (dynamic_cast<Transform*>(c)) return;
-    live_.push_back(c);
-    if (!tickingStale_) starting_.push_back(c);
+    // An object's own transform (the one component whose transform is itself) has no hooks.
+    if (c == c->transform_) return;
+    c->tickSeq_ = ++tickSeq_;
+    ++liveComponents_;
+    starting_.Append(c->tickSeq_, c);
     startable_ = true;
+}
+
+void Engine::Forget(Component* c) {
+    const std::uint64_t seq = c->tickSeq_;
+    if (seq == 0) return;
+    c->tickSeq_ = 0;
+    --liveComponents_;
+    if (!c->started_) {
+        starting_.Drop(seq, c);
+        return;
+    }
+    if (!justStarted_.empty()) justStarted_.Drop(seq, c);
+    updating_.Drop(seq, c);
+    lateUpdating_.Drop(seq, c);
 }
 
 void Engine::Awaken(GameObject* root) {
@@ -406,15 +424,10 @@ void Engine::FlushDestroyed() {
             }
             if (c->awoken_) c->OnDestroy();
             c->Expire();
-            std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(updating_.begin(), updating_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(lateUpdating_.begin(), lateUpdating_.end(), c, static_cast<Component*>(nullptr));
-            liveDirty_ = true;
+            Forget(c);
             std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
         }
     }
-    if (liveDirty_) CompactLive();
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -436,18 +449,12 @@ void Engine::DestroyNow(GameObject* object) {
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
     object->transform_->Attach(nullptr);
-    bool anyLive = false;
     for (GameObject* o : order) {
-        for (auto& c : o->components_) c->Expire();
+        for (auto& c : o->components_) {
+            c->Expire();
+            Forget(c.get());
+        }
         o->Expire();
-        anyLive = anyLive || o->live_;
-    }
-    if (anyLive) {
-        // Every component of the tree has expired just above.
-        for (auto* list : {&live_, &starting_, &updating_, &lateUpdating_})
-            for (auto& c : *list)
-                if (c && !c->Alive()) c = nullptr;
-        liveDirty_ = true;
     }
     // Children first, so no transform outlives the parent that lists it.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -455,13 +462,6 @@ void Engine::DestroyNow(GameObject* object) {
         KeepRoom((*it)->tag);
         objects_.erase((*it)->self_);
     }
-    if (!inFrame_ && liveDirty_) CompactLive();
-}
-
-void Engine::CompactLive() {
-    std::erase(live_, nullptr);
-    liveDirty_ = false;
-    tickingStale_ = true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -494,10 +494,6 @@ GameObject* Engine::FindIncludingInactive(std::string_view name) const {
     return nullptr;
 }
 
-std::size_t Engine::liveComponentCount() const {
-    return std::size_t(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
-}
-
 bool Engine::SendMessage(std::string_view objectName, std::string_view method, std::string_view arg) {
     GameObject* target = Find(objectName);
     if (!target) {
@@ -514,6 +510,7 @@ bool Engine::SendMessage(std::string_view objectName, std::string_view method, s
 void Engine::PostMessage(std::string objectName, std::string method, std::string arg) {
     std::lock_guard lock(messageMutex_);
     messages_.emplace_back(std::move(objectName), std::move(method), std::move(arg));
+    messagesWaiting_.store(true, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -553,7 +550,6 @@ void Engine::PerformLoad(int index) {
     inFrame_ = false;
     for (GameObject* o : doomed) DestroyNow(o);
     inFrame_ = wasInFrame;
-    CompactLive();
 
     buildingScene_ = index;
     builtDuringLoad_.clear();

@@ -10,6 +10,7 @@
 //   7. LateUpdate;
 //   8. objects destroyed during the frame go;
 //   (9. rendering is the caller's, skipped headless).
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "engine/core/ScratchVectors.h"
 #include "engine/core/TraceEvent.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TickList.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -78,7 +80,7 @@ public:
     // First live object active in the hierarchy that `match` accepts, in creation order.
     GameObject* FindObject(const std::function<bool(const GameObject&)>& match) const;
     std::size_t objectCount() const { return objects_.size(); }
-    std::size_t liveComponentCount() const;
+    std::size_t liveComponentCount() const { return liveComponents_; }
 
     // Delivers a named method with one text argument to a named scene object at once.
     // An unknown object or method gives a warning line and nothing else.
@@ -167,7 +169,10 @@ private:
     void DeliverMessages();
     void AdvanceSceneLoad();
     void RunStartsAndUpdates();
-    void RefreshTicking();
+    // The components started just now join the lists of those with an Update and a LateUpdate.
+    void JoinStarted();
+    // A live component goes: it leaves every list the frame walks.
+    void Forget(Component* c);
     void RunRoutines();
     void RunLateUpdates();
     // Calls Update (or LateUpdate) of the updating components that have it.
@@ -178,7 +183,6 @@ private:
     void WakeObject(GameObject* object);
     void PerformLoad(int index);
     void ResumeRoutine(RunningRoutine& r);
-    void CompactLive();
     GameObject* CloneTree(const GameObject* src, Transform* parent, CloneContext& ctx);
     // A copy of a name or tag, in the room of one a destroyed object left when it is too long to
     // be kept in place; and where such room is kept.
@@ -188,15 +192,17 @@ private:
     Time time_;
     Random random_;
     ObjectList objects_;
-    std::vector<Component*> live_;
-    bool liveDirty_ = false;
-    // What the frame calls of the live components, each in the order of live_ and worked out
-    // again from it when stale: those not started yet, and the started ones with an Update, and
-    // with a LateUpdate, of their own (most components, colliders and markers, have neither).
-    std::vector<Component*> starting_;
-    std::vector<Component*> updating_;
-    std::vector<Component*> lateUpdating_;
-    bool tickingStale_ = false;
+    // What the frame calls of the live components, each in the order they went live: those not
+    // started yet, and the started ones with an Update, and with a LateUpdate, of their own (most
+    // components, colliders and markers, have neither). Kept up to date as components go live,
+    // start, turn out to lack a hook, and go; `justStarted_` holds those started in this frame's
+    // start step until they join the other two.
+    TickList starting_;
+    TickList justStarted_;
+    TickList updating_;
+    TickList lateUpdating_;
+    std::uint64_t tickSeq_ = 0;
+    std::size_t liveComponents_ = 0;
     // Whether a component not started yet may have become ready since the last look: otherwise
     // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.
     bool startable_ = true;
@@ -219,6 +225,8 @@ private:
     std::deque<PendingLoad> pendingLoads_;
     int pendingSyncLoad_ = -1;
     std::mutex messageMutex_;
+    // Set (under the lock) whenever a message is queued; read without it once a frame.
+    std::atomic<bool> messagesWaiting_{false};
     using Message = std::tuple<std::string, std::string, std::string>;
     std::vector<Message> messages_;
     std::vector<Message> delivering_;
