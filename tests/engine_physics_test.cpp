@@ -162,31 +162,141 @@ TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet
     }
 }
 
-// A collider resting far off on the moving building is left out of steps from what it kept;
-// when it is moved on the building, or grows, or its piece is hung elsewhere, what it kept no
-// longer holds and it is met at once.
+// A collider resting far off on the moving building is left out of the steps and no longer
+// walked; whatever then moves it against the building, changes its shape, takes it out and puts
+// it back, or gives it a body, it is met at once, as if it had been walked all along.
 TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
-    enum class Change { Moved, Grown, PieceMoved, Rehung };
-    for (Change change : {Change::Moved, Change::Grown, Change::PieceMoved, Change::Rehung}) {
-        SCOPED_TRACE(int(change));
+    struct Case {
+        const char* what;
+        // Brings the coin (30 below the character on `piece`) to the character, or, with a
+        // body on the piece, onto the marker.
+        void (*change)(Engine& e, GameObject* building, GameObject* piece, GameObject* coin, GameObject* elsewhere);
+        const char* met = "Player:enter:coin/Gold1";
+    };
+    const Case cases[] = {
+        {"moved", [](Engine&, GameObject*, GameObject*, GameObject* coin, GameObject*) {
+             coin->transform()->SetLocalPosition({0, 15, 0});
+         }},
+        {"grown", [](Engine&, GameObject*, GameObject*, GameObject* coin, GameObject*) {
+             coin->GetComponent<BoxCollider>()->size = {1, 62, 1};
+         }},
+        {"box shifted", [](Engine&, GameObject*, GameObject*, GameObject* coin, GameObject*) {
+             coin->GetComponent<BoxCollider>()->center = {0, 30, 0};
+         }},
+        {"piece moved", [](Engine&, GameObject*, GameObject* piece, GameObject*, GameObject*) {
+             piece->transform()->SetLocalPosition({0, 14.5f, 0});
+         }},
+        {"piece turned", [](Engine&, GameObject*, GameObject* piece, GameObject*, GameObject*) {
+             // The coin hangs 15 below the piece, itself 15.5 below: half a turn brings it up.
+             piece->transform()->SetLocalEulerAngles({0, 0, 180});
+         }},
+        {"piece stretched", [](Engine&, GameObject*, GameObject* piece, GameObject*, GameObject*) {
+             piece->transform()->SetLocalScale({1, -1, 1});
+         }},
+        {"rehung", [](Engine&, GameObject*, GameObject*, GameObject* coin, GameObject* elsewhere) {
+             coin->transform()->SetParent(elsewhere->transform(), false);
+         }},
+        {"piece rehung", [](Engine& e, GameObject* building, GameObject* piece, GameObject*, GameObject*) {
+             GameObject* spot = e.CreateObject("spot", building->transform());
+             spot->transform()->SetLocalPosition({0, 30, 0});
+             piece->transform()->SetParent(spot->transform(), false);
+         }},
+        {"building hung from a holder", [](Engine& e, GameObject* building, GameObject*, GameObject*, GameObject*) {
+             GameObject* holder = e.CreateObject("holder");
+             holder->transform()->SetPosition({0, 30, 0});
+             building->transform()->SetParent(holder->transform(), false);
+         }},
+        {"building squashed", [](Engine&, GameObject* building, GameObject*, GameObject*, GameObject*) {
+             building->transform()->SetLocalScale({1, 0.01f, 1});
+         }},
+        {"disabled, moved, enabled", [](Engine& e, GameObject*, GameObject*, GameObject* coin, GameObject*) {
+             auto* box = coin->GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             e.Step(0.02f);
+             coin->transform()->SetLocalPosition({0, 15, 0});
+             box->SetEnabled(true);
+         }},
+        {"piece off, moved, on", [](Engine& e, GameObject*, GameObject* piece, GameObject*, GameObject*) {
+             piece->SetActive(false);
+             e.Step(0.02f);
+             piece->transform()->SetLocalPosition({0, 14.5f, 0});
+             piece->SetActive(true);
+         }},
+        {"piece given a body", [](Engine& e, GameObject*, GameObject* piece, GameObject* coin, GameObject*) {
+             // A body-less marker where the coin rests meets it only once the coin has a body.
+             GameObject* mark = MakeBox(e, "mark", coin->transform()->position(), {1, 1, 1}, false);
+             mark->transform()->SetParent(piece->transform()->parent(), true);
+             e.Step(0.02f);
+             MakeBody(piece, true);
+         },
+         "coin:enter:mark/Untagged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Journal j;
         Engine e;
         GameObject* building = MakeRisingBuilding(e, j, 0.5f, 0.5f);
         GameObject* piece = e.CreateObject("piece", building->transform());
-        piece->transform()->SetLocalPosition({0, -30, 0});
+        piece->transform()->SetLocalPosition({0, -15.5f, 0});
         GameObject* coin = MakeBox(e, "coin", {}, {0.3f, 0.3f, 0.3f}, true, piece->transform(), "Gold1");
-        coin->transform()->SetLocalPosition({});
+        coin->transform()->SetLocalPosition({0, -15, 0});
+        coin->AddComponent<Recorder>(&j);
         GameObject* elsewhere = e.CreateObject("elsewhere", building->transform());
+        elsewhere->transform()->SetLocalPosition({0, 14.5f, 0});
         RunFor(e, 1, 1.0f / 50);
         ASSERT_TRUE(j.lines.empty());
-        switch (change) {
-            case Change::Moved: coin->transform()->SetLocalPosition({0, 29.5f, 0}); break;
-            case Change::Grown: coin->GetComponent<BoxCollider>()->size = {1, 61, 1}; break;
-            case Change::PieceMoved: piece->transform()->SetLocalPosition({0, -0.5f, 0}); break;
-            case Change::Rehung: coin->transform()->SetParent(elsewhere->transform(), false); break;
-        }
+        ASSERT_EQ(e.physics().restingCount(), 1u);
+        c.change(e, building, piece, coin, elsewhere);
         RunFor(e, 0.1f, 1.0f / 50);
-        EXPECT_EQ(j.Count("Player:enter:coin/Gold1"), 1);
+        EXPECT_EQ(j.Count(c.met), 1);
+    }
+}
+
+// Woken after a long rest, a collider is swept from where the last step it sat out left it, not
+// from where it went to rest: moved across in front of the character long after the building
+// carried it past off to the side, it is not met.
+TEST(PhysicsTriggers, RestingColliderWokenLateIsSweptFromItsLastStep) {
+    Journal j;
+    Engine e;
+    GameObject* building = MakeRisingBuilding(e, j, 10, 0.5f);
+    GameObject* coin = MakeBox(e, "coin", {0.8f, -30, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
+    RunFor(e, 5, 1.0f / 50);
+    ASSERT_EQ(e.physics().restingCount(), 1u);
+    coin->transform()->SetLocalPosition({0, -30, 0});
+    RunFor(e, 0.2f, 1.0f / 50);
+    EXPECT_TRUE(j.lines.empty());
+}
+
+// Told in the middle of a step: a contact's hook that moves a resting collider, or takes it out,
+// has it met, or not met, from the next step on, as a walked one would be.
+TEST(PhysicsTriggers, RestingColliderChangedByAContactHookIsMetAtTheNextStep) {
+    class Puller : public Behaviour<Puller> {
+    public:
+        GameObject* coin = nullptr;
+        bool destroy = false;
+        void OnTriggerEnter(Collider* other) override {
+            if (other->gameObject()->name != "switch") return;
+            if (destroy)
+                engine().Destroy(coin);
+            else
+                coin->transform()->SetLocalPosition({0, -4, 0});
+        }
+    };
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy);
+        Journal j;
+        Engine e;
+        GameObject* building = MakeRisingBuilding(e, j, 5, 0.5f);
+        GameObject* coin = MakeBox(e, "coin", {0, -30, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
+        MakeBox(e, "switch", {0, -3, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform());
+        auto* puller = e.Find("Player")->AddComponent<Puller>();
+        puller->coin = coin;
+        puller->destroy = destroy;
+        RunFor(e, 0.1f, 1.0f / 50);
+        ASSERT_EQ(e.physics().restingCount(), 2u);
+        RunFor(e, 1.1f, 1.0f / 50);
+        EXPECT_EQ(j.Count("Player:enter:switch/Untagged"), 1);
+        EXPECT_EQ(j.Count("Player:enter:coin/Gold1"), destroy ? 0 : 1);
     }
 }
 

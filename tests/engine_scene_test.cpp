@@ -396,6 +396,34 @@ TEST(SceneInstantiate, IntoItsOwnTreeCopiesTheTreeOnce) {
     EXPECT_TRUE(copy->activeInHierarchy());
 }
 
+// GetComponent keeps its last answer: it must follow every change of the object's components,
+// answer each kind apart, and give the right address of a kind that is a second base.
+TEST(SceneFind, GetComponentFollowsComponentsAddedAndDestroyed) {
+    struct Mark {
+        virtual ~Mark() = default;
+        int mark = 7;
+    };
+    struct A : Behaviour<A> {};
+    struct B : Behaviour<B>, Mark {};
+    Engine e;
+    GameObject* o = e.CreateObject("o");
+    A* a = o->AddComponent<A>();
+    EXPECT_EQ(o->GetComponent<A>(), a);
+    EXPECT_EQ(o->GetComponent<B>(), nullptr);
+    B* b = o->AddComponent<B>();
+    EXPECT_EQ(o->GetComponent<B>(), b);
+    for (int i = 0; i < 2; ++i) {
+        Mark* m = o->GetComponent<Mark>();
+        ASSERT_EQ(m, static_cast<Mark*>(b));
+        EXPECT_EQ(m->mark, 7);
+    }
+    EXPECT_EQ(o->GetComponent<Component>(), o->transform());
+    EXPECT_EQ(o->GetComponent<A>(), a);
+    e.Destroy(static_cast<Component*>(a));
+    EXPECT_EQ(o->GetComponent<A>(), nullptr);
+    EXPECT_EQ(o->GetComponent<B>(), b);
+}
+
 TEST(SceneFind, DepthFirstChildrenInOrder) {
     Engine e;
     GameObject* root = e.CreateObject("root");

@@ -1,8 +1,11 @@
 #include "engine/physics/Collider.h"
 
+#include <typeinfo>
+
 #include "engine/physics/ColliderCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeVector.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -17,12 +20,25 @@ void Collider::OnEnable() { engine().physics().Add(this); }
 void Collider::OnDisable() { engine().physics().Remove(this); }
 void Collider::OnDestroy() { engine().physics().Remove(this); }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    // GetComponentInParent<Rigidbody>(), asked for every contact reported: a body is exactly a
+    // Rigidbody (the class is final), so its type is compared rather than cast to.
+    for (const Transform* t = transform(); t; t = t->parent())
+        for (const auto& component : t->gameObject()->components())
+            if (typeid(*component) == typeid(Rigidbody)) return static_cast<Rigidbody*>(component.get());
+    return nullptr;
+}
 
 float Collider::ReachBound() const {
     Obb box = WorldBox();
     return Vector3::Distance(box.center, transform()->position()) + box.half.Magnitude();
 }
+
+void Collider::ShapeChanged() {
+    if (serial_ != 0 && cache_ && cache_->resting) engine().physics().NoteReshaped(this);
+}
+
+void ShapeVector::Told() { owner_->ShapeChanged(); }
 
 bool Collider::isLiveForContacts() const {
     return serial_ != 0 && isActiveAndEnabled() && !gameObject()->isDestroyed();

@@ -50,6 +50,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class ShapeVector;
+    // Told by its shape when it changes.
+    void ShapeChanged();
     std::uint64_t serial_ = 0;  // registration number; 0 while out of the world
     // The world's own record of the collider, made when it first joins the world.
     std::unique_ptr<ColliderCache> cache_;

@@ -106,18 +106,34 @@ struct PhysicsWorld::RootMotion {
     // body over the step: the bodies' union less the root's corners.
     Vector3 clearAbove, clearBelow;
 };
-// A collider at rest on its root: the corners of its reach from the root and the shape they were
-// worked out for, beside it, so that a step tests it without reading it but for its shape.
+// A collider at rest on its root with the corners of its reach from the root, beside it, so that a
+// step tests it without reading it.
 struct PhysicsWorld::Resting {
     Collider* collider;
     Vector3 low, high;
-    Collider::ShapeKey shape;
 };
+// The resting colliders of one root. A face runs up and down: most of them reach no more than a
+// few units up or down, and they are kept sorted by the low end of their reach on y, so a step
+// tests only those within the bodies' height from the root; the few that reach further are kept
+// apart and tested every step.
 struct PhysicsWorld::RestingRoot {
-    const Transform* root = nullptr;  // none: room for the next root
-    Vector3 lastNow;                  // where the root stood at the last step that looked at it
-    long lastStep = -1;               // that step
-    std::vector<Resting> items;
+    static constexpr float kTall = 8;  // a reach higher than this from bottom to top is kept apart
+    const Transform* root = nullptr;   // none: room for the next root
+    Vector3 lastNow;                   // where the root stood at the last step that looked at it
+    long lastStep = -1;                // that step
+    std::vector<Resting> items;        // by low.y; none reaches higher than `height`
+    std::vector<Resting> tall;
+    float height = 0;
+    bool empty() const { return items.empty() && tall.empty(); }
+    bool Drop(const Collider* c) {
+        for (auto* list : {&items, &tall}) {
+            auto it = std::find_if(list->begin(), list->end(), [c](const Resting& x) { return x.collider == c; });
+            if (it == list->end()) continue;
+            list->erase(it);
+            return true;
+        }
+        return false;
+    }
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -170,8 +186,8 @@ void PhysicsWorld::Remove(Collider* collider) {
         if (cache->resting) {
             cache->resting = false;
             if (RestingRoot* r = RestingRootOf(cache->restRoot)) {
-                std::erase_if(r->items, [collider](const Resting& x) { return x.collider == collider; });
-                if (r->items.empty()) r->root = nullptr;
+                r->Drop(collider);
+                if (r->empty()) r->root = nullptr;
             }
         } else if (serial != 0) {
             auto it = std::lower_bound(active_.begin(), active_.end(), std::pair<std::uint64_t, Collider*>(serial, nullptr));
@@ -187,6 +203,12 @@ PhysicsWorld::RestingRoot* PhysicsWorld::RestingRootOf(const Transform* root) {
     for (RestingRoot& r : resting_)
         if (r.root == root) return &r;
     return nullptr;
+}
+
+std::size_t PhysicsWorld::restingCount() const {
+    std::size_t n = 0;
+    for (const RestingRoot& r : resting_) n += r.items.size() + r.tall.size();
+    return n;
 }
 
 void PhysicsWorld::Wake(Collider* c, const RestingRoot& r) {
@@ -206,18 +228,32 @@ void PhysicsWorld::Activate(Collider* c) {
     active_.insert(std::lower_bound(active_.begin(), active_.end(), at), at);
 }
 
+void PhysicsWorld::WakeOne(Collider* c) {
+    RestingRoot* r = RestingRootOf(c->cache_->restRoot);
+    if (!r || !r->Drop(c)) return;
+    Wake(c, *r);
+    if (r->empty()) r->root = nullptr;
+    Activate(c);
+}
+
 void PhysicsWorld::WakeAll() {
     const std::size_t before = active_.size();
     for (RestingRoot& r : resting_) {
-        for (const Resting& x : r.items) {
-            Wake(x.collider, r);
-            active_.emplace_back(x.collider->serial_, x.collider);
+        for (auto* list : {&r.items, &r.tall}) {
+            for (const Resting& x : *list) {
+                Wake(x.collider, r);
+                active_.emplace_back(x.collider->serial_, x.collider);
+            }
+            list->clear();
         }
-        r.items.clear();
         r.root = nullptr;
     }
     std::sort(active_.begin() + std::ptrdiff_t(before), active_.end());
     MergeRuns(active_, before, mergedActive_, [](const auto& p) { return p.first; });
+}
+
+void PhysicsWorld::NoteReshaped(Collider* c) {
+    if (c->cache_ && c->cache_->resting) WakeOne(c);
 }
 
 void PhysicsWorld::NoteMoved(Transform* t) {
@@ -231,13 +267,7 @@ void PhysicsWorld::NoteMoved(Transform* t) {
         if (watch & Transform::kWatchedHere) {
             for (const auto& component : n->gameObject()->components()) {
                 auto* c = dynamic_cast<Collider*>(component.get());
-                if (!c || !c->cache_ || !c->cache_->resting) continue;
-                RestingRoot* r = RestingRootOf(c->cache_->restRoot);
-                if (!r) continue;
-                std::erase_if(r->items, [c](const Resting& x) { return x.collider == c; });
-                Wake(c, *r);
-                if (r->items.empty()) r->root = nullptr;
-                Activate(c);
+                if (c && c->cache_ && c->cache_->resting) WakeOne(c);
             }
         }
         if (watch & Transform::kWatchedBelow)
@@ -253,13 +283,23 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m)
         if (!r) r = &resting_.emplace_back();
         r->root = root;
         r->lastStep = -1;
+        r->height = 0;
     }
     if (r->lastStep != stepCount_) {
         r->lastStep = stepCount_;
         r->lastNow = m.now;
     }
     ColliderCache& kept = *c->cache_;
-    r->items.push_back({c, kept.restLow, kept.restHigh, kept.restShape});
+    const Resting x{c, kept.restLow, kept.restHigh};
+    const float height = x.high.y - x.low.y;
+    if (!(height <= RestingRoot::kTall)) {
+        r->tall.push_back(x);
+    } else {
+        r->height = std::max(r->height, height);
+        auto at = std::upper_bound(r->items.begin(), r->items.end(), x.low.y,
+                                   [](float y, const Resting& o) { return y < o.low.y; });
+        r->items.insert(at, x);
+    }
     kept.resting = true;
     kept.restSince = stepCount_;
     // Its transform and those above it tell the world when it may move against the root.
@@ -273,36 +313,63 @@ void PhysicsWorld::WakeResting() {
     for (RestingRoot& r : resting_) {
         if (!r.root) continue;
         // A walk over every collider looks at a root only for a collider of it taking part.
-        bool looked = false;
-        for (const Resting& x : r.items) {
-            if (Live(x.collider, x.collider->serial_)) {
-                looked = true;
-                break;
-            }
-        }
-        if (!looked) continue;
+        auto live = [](const Resting& x) { return Live(x.collider, x.collider->serial_); };
+        if (std::none_of(r.items.begin(), r.items.end(), live) && std::none_of(r.tall.begin(), r.tall.end(), live))
+            continue;
         const RootMotion m = MotionOf(r.root);
-        std::size_t keep = 0;
-        for (const Resting& x : r.items) {
-            bool wake = !m.onlyMoves || !x.collider->HasShape(x.shape);
-            if (!wake) {
-                // The walk's test of a collider sitting still on the root, as it stands there.
-                const Vector3 lo = x.low, hi = x.high;
-                const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
-                                        hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
-                wake = !clearOfAll && MeetsABody({m.low + lo, m.high + hi});
+        // The walk's test of a collider sitting still on the root, as it stands there.
+        auto meets = [&](const Resting& x) {
+            if (!m.onlyMoves) return true;
+            const Vector3 lo = x.low, hi = x.high;
+            const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
+                                    hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
+            return !clearOfAll && MeetsABody({m.low + lo, m.high + hi});
+        };
+        auto wake = [&](std::vector<Resting>& list, std::size_t from, std::size_t to) {
+            std::size_t keep = from;
+            for (std::size_t i = from; i < to; ++i) {
+                if (meets(list[i])) {
+                    Wake(list[i].collider, r);
+                    woken_.push_back(list[i].collider);
+                } else if (keep != i) {
+                    list[keep++] = list[i];
+                } else {
+                    ++keep;
+                }
             }
-            if (wake) {
-                Wake(x.collider, r);
-                woken_.push_back(x.collider);
-            } else {
-                r.items[keep++] = x;
+            list.erase(list.begin() + std::ptrdiff_t(keep), list.begin() + std::ptrdiff_t(to));
+        };
+        wake(r.tall, 0, r.tall.size());
+        if (!m.onlyMoves) {
+            wake(r.items, 0, r.items.size());
+        } else {
+            // Only those whose reach starts below a body's top and may end above its bottom can
+            // meet it; the rest are clear of it on y alone. The slack covers the rounding of the
+            // reach's height and of the sums the test makes.
+            ranges_.clear();
+            for (const Aabb& b : bodiedReach_) {
+                const float top = b.max.y - m.low.y, bottom = b.min.y - m.high.y;
+                const float slack = 1.0f + (std::fabs(top) + std::fabs(bottom) + r.height) * 1e-5f;
+                const auto first = std::lower_bound(r.items.begin(), r.items.end(), bottom - r.height - slack,
+                                                    [](const Resting& x, float y) { return x.low.y < y; });
+                const auto last = std::upper_bound(r.items.begin(), r.items.end(), top + slack,
+                                                   [](float y, const Resting& x) { return y < x.low.y; });
+                if (first < last) ranges_.emplace_back(std::size_t(first - r.items.begin()), std::size_t(last - r.items.begin()));
             }
+            std::sort(ranges_.begin(), ranges_.end());
+            std::size_t merged = 0;
+            for (const auto& range : ranges_) {
+                if (merged > 0 && range.first <= ranges_[merged - 1].second)
+                    ranges_[merged - 1].second = std::max(ranges_[merged - 1].second, range.second);
+                else
+                    ranges_[merged++] = range;
+            }
+            // From the top, so that taking out of one leaves the places of those below it.
+            for (std::size_t i = merged; i-- > 0;) wake(r.items, ranges_[i].first, ranges_[i].second);
         }
-        r.items.resize(keep);
         r.lastNow = m.now;
         r.lastStep = stepCount_;
-        if (r.items.empty()) r.root = nullptr;
+        if (r.empty()) r.root = nullptr;
     }
 }
 
@@ -544,7 +611,7 @@ void PhysicsWorld::GatherEntries() {
     bodiedReach_.clear();
     for (const auto& [serial, c] : active_) Consider(c);
     bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
-    if (!cull && !std::all_of(resting_.begin(), resting_.end(), [](const RestingRoot& r) { return !r.root; })) {
+    if (!cull && restingCount() > 0) {
         // Every collider is walked in a step with many bodies: the resting ones too, afresh.
         WakeAll();
         candidates_.clear();

@@ -100,6 +100,8 @@ public:
     std::size_t contactCount() const;
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Colliders left out of the steps as resting on their roots.
+    std::size_t restingCount() const;
 
     // Membership, called by the components as they are enabled, disabled and destroyed.
     void Add(Rigidbody* body);
@@ -113,6 +115,8 @@ public:
     // Told by a watched transform (Transform::physicsWatch_) that it changed: the resting
     // colliders on it and below it wake.
     void NoteMoved(Transform* t);
+    // Told by a resting collider that its shape changed: it wakes.
+    void NoteReshaped(Collider* c);
 
 private:
     // The records of one step, the contacts kept between steps and how a root moved; laid out
@@ -137,6 +141,7 @@ private:
     void WakeAll();
     RestingRoot* RestingRootOf(const Transform* root);
     void Activate(Collider* c);
+    void WakeOne(Collider* c);
     int BodyIndexOf(Collider* c);
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
@@ -196,6 +201,7 @@ private:
     std::vector<std::pair<std::uint64_t, Collider*>> mergedActive_;
     std::vector<Candidate> mergedCandidates_;
     std::vector<Transform*> told_;    // scratch of NoteMoved
+    std::vector<std::pair<std::size_t, std::size_t>> ranges_;  // scratch of WakeResting
     std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
     std::vector<RootMotion> roots_, lastRoots_;
     Aabb bodiedUnion_;

@@ -426,6 +426,7 @@ void Engine::FlushDestroyed() {
             c->Expire();
             Forget(c);
             std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
+            o->ForgetLookup();
         }
     }
 }

@@ -25,6 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->started_ = false;
     c->enabledCalled_ = false;
     components_.push_back(std::move(component));
+    ForgetLookup();
     if (!live_) return;
     engine_->RegisterLive(c);
     if (!activeInHierarchy_) return;

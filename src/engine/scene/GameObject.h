@@ -52,9 +52,19 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
+        // The same few kinds are asked of the same objects every frame (a renderer, a body up the
+        // chain of parents): the last answer is kept, by kind, until the components change.
+        const void* kind = &kindTag_<T>;
+        if (lookupKind_ == kind) return static_cast<T*>(lookupFound_);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        lookupKind_ = kind;
+        lookupFound_ = const_cast<void*>(static_cast<const void*>(found));
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -104,11 +114,19 @@ private:
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
+    // One address for each kind asked for: what the kept answer of GetComponent is filed under.
+    // Never written; not const, so no two kinds ever share it.
+    template <typename T>
+    static inline char kindTag_ = 0;
+    // The components changed: the kept answer may no longer hold.
+    void ForgetLookup() const { lookupKind_ = nullptr; }
 
     Engine* engine_;
     Transform* transform_ = nullptr;
     ComponentList components_;
     ObjectList::iterator self_;
+    mutable const void* lookupKind_ = nullptr;
+    mutable void* lookupFound_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;

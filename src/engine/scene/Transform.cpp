@@ -52,9 +52,12 @@ void Transform::RefreshPosition() const {
 void Transform::MarkMoved(unsigned what) {
     if ((stale_ & what) == what) return;  // and so is everything under it
     stale_ |= what;
-    // Under a new shape everything moves; under a new position only the positions do.
+    // Under a new shape everything moves; under a new position only the positions do. A child
+    // already marked as much is passed over here, not called: the building moving every frame
+    // finds most of its thousands of pieces still marked from the frame before.
     const unsigned below = (what & kShapeStale) ? (kShapeStale | kPositionStale) : kPositionStale;
-    for (Transform* c : children_) c->MarkMoved(below);
+    for (Transform* c : children_)
+        if ((c->stale_ & below) != below) c->MarkMoved(below);
 }
 
 void Transform::Attach(Transform* parent) {

@@ -18,18 +18,18 @@ double TweenCore::FullDuration() const {
     return double(delay) + double(duration) * double(n < 1 ? 1 : n);
 }
 
-float TweenCore::Eased(double local) const {
-    if (duration <= 0) return 1.0f;
-    return EaseValue(ease, float(local / double(duration)));
-}
-
 void TweenCore::RenderLoop(int loopIndex, double local) {
+    if (undrawn) return;
     bool forward = loopType == LoopType::Restart || loopIndex % 2 == 0;
     Render(forward ? local : double(duration) - local);
 }
 
 void TweenCore::Goto(double e) {
     if (killed || !TargetAlive()) return;
+    PlayTo(e);
+}
+
+void TweenCore::PlayTo(double e) {
     elapsed = e;
     if (e < double(delay)) {
         // Only a sequence playing backwards brings a started tween before its start.

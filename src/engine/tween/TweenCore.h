@@ -27,6 +27,7 @@ public:
     int loops = 1;  // -1 plays forever
     LoopType loopType = LoopType::Restart;
     bool relative = false;  // the end value is an offset from the start value
+    bool looksOnly = false;  // see Tween::SetLooksOnly
     std::function<void()> onComplete;
     std::function<void()> onStepComplete;  // after every loop, the last one included
 
@@ -38,6 +39,8 @@ public:
     bool complete = false;
     double elapsed = 0;    // seconds played, delay included
     int loop = 0;          // index of the loop being played
+    // Set by the manager for a looks-only tween on a host that never draws: nothing is shown.
+    bool undrawn = false;
 
     void SetTarget(Object* target);
     const Object* targetKey() const { return targetKey_; }
@@ -58,6 +61,9 @@ public:
     // Moves the playhead to `e` seconds after the tween was started (delay included), playing
     // every loop boundary crossed on the way, so a long frame fires each loop's callbacks once.
     void Goto(double e);
+    // The same, for a caller that has just seen the tween neither killed nor without its target
+    // (the manager, once a frame for every tween).
+    void PlayTo(double e);
     // Back to the start values (a sequence restarting a loop). Tweens never reached stay as they are.
     virtual void Rewind();
     // Ends the tween. With `complete` it first jumps to its end (an endless tween to the end of
@@ -72,7 +78,13 @@ protected:
     // A restarting loop begins, right after the previous one ended.
     virtual void BeginLoop() {}
     // Eased progress at `local` seconds into a loop; a zero-length tween is at its end at once.
-    float Eased(double local) const;
+    float Eased(double local) const {
+        if (duration <= 0) return 1.0f;
+        const float t = float(local / double(duration));
+        // Even-paced tweens (every shake) need no curve.
+        if (ease == Ease::Linear) return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        return EaseValue(ease, t);
+    }
     void RenderLoop(int loopIndex, double local);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SmallObjectPool.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/BlendMoveTween.h"
 #include "engine/tween/ShakeTween.h"
@@ -39,17 +40,20 @@ Tween TweenManager::Add(std::shared_ptr<T> core, Object* target, float duration)
 }
 
 void TweenManager::Advance(float dt) {
-    (void)engine_;
+    const bool unseen = engine_.unseen();
+    // Held by the list, which nothing but this call ever shortens: a tween made or killed by a
+    // callback on the way leaves every one of these where it is.
     std::size_t n = tweens_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<TweenCore> t = tweens_[i];
+        TweenCore* t = tweens_[i].get();
         if (t->killed || t->nested) continue;
         if (!t->TargetAlive()) {
             t->killed = true;
             continue;
         }
         if (t->paused) continue;
-        t->Goto(t->elapsed + double(dt));
+        t->undrawn = unseen && t->looksOnly;
+        t->PlayTo(t->elapsed + double(dt));
         if (t->complete) t->killed = true;
     }
     std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
