@@ -41,8 +41,13 @@ struct State {
     // spun on costs a fraction of a mutex, taken for every block made and freed.
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
     void lock() {
-        while (busy.test_and_set(std::memory_order_acquire))
+        if (busy.test_and_set(std::memory_order_acquire)) Wait();
+    }
+    // Another thread holds it (seldom): waited for out of the way of the common case.
+    [[gnu::noinline]] void Wait() {
+        do {
             while (busy.test(std::memory_order_relaxed)) std::this_thread::yield();
+        } while (busy.test_and_set(std::memory_order_acquire));
     }
     void unlock() { busy.clear(std::memory_order_release); }
     std::array<FreeBlock*, kClasses> free{};
