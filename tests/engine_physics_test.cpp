@@ -267,10 +267,10 @@ TEST(PhysicsTriggers, RestingColliderWokenLateIsSweptFromItsLastStep) {
     EXPECT_TRUE(j.lines.empty());
 }
 
-// A resting collider near a body is walked as it stands and stays resting; from one step to the
-// next it is swept from where its box stood, not only from where its transform stood: a box off
-// its transform's position that turns half round every frame sweeps across the character.
-TEST(PhysicsTriggers, RestingColliderWalkedNearABodyIsSweptFromItsBox) {
+// A collider that rested far off and comes near a body is swept, from one step to the next, from
+// where its box stood, not only from where its transform stood: a box off its transform's
+// position that turns half round every frame sweeps across the character.
+TEST(PhysicsTriggers, RestingColliderComingNearABodyIsSweptFromItsBox) {
     class HalfTurner : public Behaviour<HalfTurner> {
     public:
         void Update() override { transform()->Rotate({0, 180, 0}); }
@@ -285,7 +285,6 @@ TEST(PhysicsTriggers, RestingColliderWalkedNearABodyIsSweptFromItsBox) {
     ASSERT_EQ(e.physics().restingCount(), 1u);
     RunFor(e, 11, 1.0f / 50);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:coin/Gold1", "Player:exit:coin/Gold1"}));
-    EXPECT_EQ(e.physics().restingCount(), 1u);
 }
 
 // Told in the middle of a step: a contact's hook that moves a resting collider, or takes it out,

@@ -211,7 +211,7 @@ std::size_t PhysicsWorld::restingCount() const {
     return n;
 }
 
-void PhysicsWorld::Materialize(Collider* c, const RestingRoot& r) {
+void PhysicsWorld::Wake(Collider* c, const RestingRoot& r) {
     // Stands as the last step that left it out left it.
     ColliderCache& kept = *c->cache_;
     if (r.lastStep > kept.restSince) {
@@ -220,11 +220,7 @@ void PhysicsWorld::Materialize(Collider* c, const RestingRoot& r) {
         kept.previousReach = kept.restReach;
         kept.hasPreviousPosition = true;
     }
-}
-
-void PhysicsWorld::Wake(Collider* c, const RestingRoot& r) {
-    Materialize(c, r);
-    c->cache_->resting = false;
+    kept.resting = false;
 }
 
 void PhysicsWorld::Activate(Collider* c) {
@@ -280,7 +276,7 @@ void PhysicsWorld::NoteMoved(Transform* t) {
     }
 }
 
-void PhysicsWorld::Rest(Collider* c, const Transform* root, Vector3 rootAt) {
+void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m) {
     RestingRoot* r = RestingRootOf(root);
     if (!r) {
         r = RestingRootOf(nullptr);
@@ -291,7 +287,7 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, Vector3 rootAt) {
     }
     if (r->lastStep != stepCount_) {
         r->lastStep = stepCount_;
-        r->lastNow = rootAt;
+        r->lastNow = m.now;
     }
     ColliderCache& kept = *c->cache_;
     const Resting x{c, kept.restLow, kept.restHigh};
@@ -314,35 +310,39 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, Vector3 rootAt) {
 }
 
 void PhysicsWorld::WakeResting() {
-    for (std::size_t slot = 0; slot < resting_.size(); ++slot) {
-        RestingRoot& r = resting_[slot];
+    for (RestingRoot& r : resting_) {
         if (!r.root) continue;
         // A walk over every collider looks at a root only for a collider of it taking part.
         auto live = [](const Resting& x) { return Live(x.collider, x.collider->serial_); };
         if (std::none_of(r.items.begin(), r.items.end(), live) && std::none_of(r.tall.begin(), r.tall.end(), live))
             continue;
         const RootMotion m = MotionOf(r.root);
-        if (!m.onlyMoves) {
-            // Turned or scaled: where its colliders stand is worked out afresh.
-            for (auto* list : {&r.items, &r.tall}) {
-                for (const Resting& x : *list) {
-                    Wake(x.collider, r);
-                    woken_.push_back(x.collider);
+        // The walk's test of a collider sitting still on the root, as it stands there.
+        auto meets = [&](const Resting& x) {
+            if (!m.onlyMoves) return true;
+            const Vector3 lo = x.low, hi = x.high;
+            const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
+                                    hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
+            return !clearOfAll && MeetsABody({m.low + lo, m.high + hi});
+        };
+        auto wake = [&](std::vector<Resting>& list, std::size_t from, std::size_t to) {
+            std::size_t keep = from;
+            for (std::size_t i = from; i < to; ++i) {
+                if (meets(list[i])) {
+                    Wake(list[i].collider, r);
+                    woken_.push_back(list[i].collider);
+                } else if (keep != i) {
+                    list[keep++] = list[i];
+                } else {
+                    ++keep;
                 }
-                list->clear();
             }
+            list.erase(list.begin() + std::ptrdiff_t(keep), list.begin() + std::ptrdiff_t(to));
+        };
+        wake(r.tall, 0, r.tall.size());
+        if (!m.onlyMoves) {
+            wake(r.items, 0, r.items.size());
         } else {
-            // The walk's test of a collider sitting still on the root, as it stands there: one
-            // that may meet a body is walked in this step, as it stands, and stays resting.
-            auto test = [&](std::vector<Resting>& list, bool tall, std::size_t i) {
-                const Vector3 lo = list[i].low, hi = list[i].high;
-                const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
-                                        hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
-                if (clearOfAll || !MeetsABody({m.low + lo, m.high + hi})) return;
-                Materialize(list[i].collider, r);
-                hits_.push_back({slot, tall, i});
-            };
-            for (std::size_t i = 0; i < r.tall.size(); ++i) test(r.tall, true, i);
             // Only those whose reach starts below a body's top and may end above its bottom can
             // meet it; the rest are clear of it on y alone. The slack covers the rounding of the
             // reach's height and of the sums the test makes.
@@ -357,11 +357,15 @@ void PhysicsWorld::WakeResting() {
                 if (first < last) ranges_.emplace_back(std::size_t(first - r.items.begin()), std::size_t(last - r.items.begin()));
             }
             std::sort(ranges_.begin(), ranges_.end());
-            std::size_t next = 0;  // each tested once where ranges overlap
-            for (const auto& [from, to] : ranges_) {
-                for (std::size_t i = std::max(from, next); i < to; ++i) test(r.items, false, i);
-                next = std::max(next, to);
+            std::size_t merged = 0;
+            for (const auto& range : ranges_) {
+                if (merged > 0 && range.first <= ranges_[merged - 1].second)
+                    ranges_[merged - 1].second = std::max(ranges_[merged - 1].second, range.second);
+                else
+                    ranges_[merged++] = range;
             }
+            // From the top, so that taking out of one leaves the places of those below it.
+            for (std::size_t i = merged; i-- > 0;) wake(r.items, ranges_[i].first, ranges_[i].second);
         }
         r.lastNow = m.now;
         r.lastStep = stepCount_;
@@ -616,30 +620,22 @@ void PhysicsWorld::GatherEntries() {
     }
     std::swap(roots_, lastRoots_);
     roots_.clear();
-    woken_.clear();
-    hits_.clear();
-    if (cull) WakeResting();
-    if (!woken_.empty() || !hits_.empty()) {
-        // Walked in this step in their places among the others; the woken ones from now on.
-        const std::size_t before = candidates_.size(), activeBefore = active_.size();
-        for (Collider* c : woken_) {
-            active_.emplace_back(c->serial_, c);
-            [[maybe_unused]] const std::size_t reaches = bodiedReach_.size();
-            Consider(c);
-            assert(bodiedReach_.size() == reaches);  // a resting collider has no body
+    if (cull) {
+        woken_.clear();
+        WakeResting();
+        if (!woken_.empty()) {
+            // Walked from this step on, in their places among the others.
+            std::sort(woken_.begin(), woken_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+            const std::size_t before = candidates_.size(), activeBefore = active_.size();
+            for (Collider* c : woken_) {
+                active_.emplace_back(c->serial_, c);
+                [[maybe_unused]] const std::size_t reaches = bodiedReach_.size();
+                Consider(c);
+                assert(bodiedReach_.size() == reaches);  // a resting collider has no body
+            }
+            MergeRuns(candidates_, before, mergedCandidates_, [](const Candidate& c) { return c.serial; });
+            MergeRuns(active_, activeBefore, mergedActive_, [](const auto& p) { return p.first; });
         }
-        for (std::size_t h = 0; h < hits_.size(); ++h) {
-            const Hit& hit = hits_[h];
-            const RestingRoot& r = resting_[hit.root];
-            Collider* c = (hit.tall ? r.tall : r.items)[hit.index].collider;
-            // Sitting still on its root, without a body: what the walk finds out of it is known.
-            if (Live(c, c->serial_)) candidates_.push_back({c, c->serial_, -1, r.root, c->cache_->restChain, int(h)});
-        }
-        std::sort(candidates_.begin() + std::ptrdiff_t(before), candidates_.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.serial < b.serial; });
-        MergeRuns(candidates_, before, mergedCandidates_, [](const Candidate& c) { return c.serial; });
-        std::sort(active_.begin() + std::ptrdiff_t(activeBefore), active_.end());
-        MergeRuns(active_, activeBefore, mergedActive_, [](const auto& p) { return p.first; });
     }
     resters_.clear();
     const RootMotion* lastMotion = nullptr;
@@ -659,11 +655,9 @@ void PhysicsWorld::GatherEntries() {
             const Transform* root = candidate.root;
             if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
             const RootMotion& m = *lastMotion;
-            const bool hit = candidate.hit >= 0;
-            if (hit) kept.restSince = stepCount_;  // stands as this step leaves it, also resting
-            const bool still = hit || (m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
-                                       kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape));
-            if (still && !hit) {
+            const bool still = m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
+                               kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape);
+            if (still) {
                 // It sat still on the root, so over the step it swept what the root swept.
                 const Vector3 lo = kept.restLow, hi = kept.restHigh;
                 const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
@@ -675,7 +669,10 @@ void PhysicsWorld::GatherEntries() {
                     kept.hasPreviousPosition = true;
                     // What it kept held over a whole step: it is at rest and no longer walked
                     // until told otherwise. (One moved every frame never gets here.)
-                    if (!kept.body && t != root) resters_.push_back({candidate.serial, c, root, m.now});
+                    if (!kept.body && t != root) {
+                        Rest(c, root, m);
+                        resters_.push_back(candidate.serial);
+                    }
                     continue;
                 }
             }
@@ -726,26 +723,11 @@ void PhysicsWorld::GatherEntries() {
         entries_.push_back(e);
         boxes_.push_back({Aabb::Union(kept.previousBounds, bounds).Expanded(kContactOffset), bi >= 0});
     }
-    if (!hits_.empty()) {
-        // The resting ones walked keep their reach from the root as this step left it, in order.
-        for (const Hit& hit : hits_) {
-            RestingRoot& r = resting_[hit.root];
-            Resting& x = (hit.tall ? r.tall : r.items)[hit.index];
-            x.low = x.collider->cache_->restLow;
-            x.high = x.collider->cache_->restHigh;
-            if (!hit.tall) r.height = std::max(r.height, x.high.y - x.low.y);
-        }
-        for (RestingRoot& r : resting_) {
-            for (std::size_t i = 1; i < r.items.size(); ++i)
-                for (std::size_t k = i; k > 0 && r.items[k].low.y < r.items[k - 1].low.y; --k) std::swap(r.items[k], r.items[k - 1]);
-        }
-    }
-    for (const Rester& x : resters_) Rest(x.collider, x.root, x.rootAt);
     if (!resters_.empty()) {
         // Out of the walk; both lists are by serial.
         std::size_t to = 0, k = 0;
         for (std::size_t i = 0; i < active_.size(); ++i) {
-            if (k < resters_.size() && active_[i].first == resters_[k].serial) {
+            if (k < resters_.size() && active_[i].first == resters_[k]) {
                 ++k;
                 continue;
             }

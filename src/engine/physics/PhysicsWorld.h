@@ -33,17 +33,15 @@
 // world is told, not asked, when one of them may have changed. A body-less collider left out of
 // a step because its reach, kept from the root, stays clear of every body over the step is kept
 // with its root ("resting") and no longer walked: each step a root's resting colliders are
-// tested against the bodies' reach from the root's motion alone (only those within a body's
-// height from the root, kept sorted by height), and those that may meet one are walked in that
-// step as they stand, staying at rest. A resting collider wakes (is walked every step again),
-// before anything reads it, when it leaves the world, when its shape is set (ShapeVector), when
-// a body joins or leaves (its body may change), when a step has more bodies than the few it
-// culls for, when its root turns or scales, and when its transform or one between it and the
-// root tells the world it changed (the marks in Transform). Walked or woken, it stands as it
-// would had it been walked all along: the steps that left it out only ever set where it stood,
-// which is where the root stood at the last of them plus its offset. So the steps test the
-// colliders the walk over all of them would, in the same order (entries follow registration
-// order), and come to the same results bit for bit.
+// tested against the bodies' reach from the root's motion alone, and those that may meet one
+// (or whose shape changed) are woken and walked as any other. A resting collider wakes, before
+// anything reads it, when it leaves the world, when a body joins or leaves (its body may
+// change), when a step has more bodies than the few it culls for, when its root turns or scales,
+// and when its transform or one between it and the root tells the world it changed (the marks
+// in Transform). Woken, it stands as it would had it been walked all along: the steps that left
+// it out only ever set where it stood, which is where the root stood at the last of them plus
+// its offset. So the steps test the colliders the walk over all of them would, in the same order
+// (entries follow registration order), and come to the same results bit for bit.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -138,8 +136,7 @@ private:
     void GatherEntries();
     void Consider(Collider* c);
     void WakeResting();
-    void Rest(Collider* c, const Transform* root, Vector3 rootAt);
-    void Materialize(Collider* c, const RestingRoot& r);
+    void Rest(Collider* c, const Transform* root, const RootMotion& m);
     void Wake(Collider* c, const RestingRoot& r);
     void WakeAll();
     RestingRoot* RestingRootOf(const Transform* root);
@@ -193,20 +190,6 @@ private:
         int body;
         const Transform* root;
         std::uint64_t chain;
-        int hit = -1;  // a resting collider that may meet a body: its place in hits_
-    };
-    // Where a resting collider that may meet a body this step is kept: it is walked in this step
-    // as it stands, and stays resting.
-    struct Hit {
-        std::size_t root;  // in resting_
-        bool tall;
-        std::size_t index;
-    };
-    struct Rester {
-        std::uint64_t serial;
-        Collider* collider;
-        const Transform* root;
-        Vector3 rootAt;
     };
     std::vector<Candidate> candidates_;
     // The colliders walked every step (all but the resting ones), by serial, with their serials.
@@ -214,8 +197,7 @@ private:
     // The resting colliders, by root; a root left with none keeps its room for the next.
     std::vector<RestingRoot> resting_;
     std::vector<Collider*> woken_;    // in the step under way
-    std::vector<Rester> resters_;     // left out of the step under way, resting from now on
-    std::vector<Hit> hits_;
+    std::vector<std::uint64_t> resters_;  // serials left out of the step under way, resting from now on
     std::vector<std::pair<std::uint64_t, Collider*>> mergedActive_;
     std::vector<Candidate> mergedCandidates_;
     std::vector<Transform*> told_;    // scratch of NoteMoved
