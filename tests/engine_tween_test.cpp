@@ -206,6 +206,31 @@ TEST_F(TweenFixture, ShakeSwingsAndReturnsToItsStartTheSameWayEveryRun) {
     EXPECT_NEAR(end.w, start.w, 1e-5f);
 }
 
+// A looks-only tween on a host that never draws keeps its time, loops and callbacks and shows
+// nothing; drawn, or not looks-only, it shows as ever.
+TEST_F(TweenFixture, LooksOnlyTweensShowNothingWhereNothingIsDrawnYetKeepTheirTime) {
+    struct Row {
+        bool unseen, looksOnly, shows;
+    } rows[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "unseen " << row.unseen << " looks only " << row.looksOnly);
+        Engine e2;
+        e2.SetUnseen(row.unseen);
+        Transform* s = e2.CreateObject("s")->transform();
+        int loops = 0;
+        Tween shake = e2.tweens().ShakeRotation(s, 0.5f, {20, 20, 20}, 10, 90, true).SetLoops(3).OnStepComplete([&] {
+            ++loops;
+        });
+        if (row.looksOnly) shake.SetLooksOnly();
+        e2.Step(kStep);
+        e2.Step(kStep);
+        EXPECT_EQ(!(s->localRotation() == Quaternion::Identity()), row.shows);
+        for (int i = 0; i < 10; ++i) e2.Step(kStep);
+        EXPECT_EQ(loops, 3);
+        EXPECT_FALSE(shake.IsActive());
+    }
+}
+
 TEST_F(TweenFixture, EndlessLoopsPlayUntilKilledAndCompletingFinishesTheLoopInPlay) {
     int steps = 0, done = 0;
     Tween s = tw.Scale(t, 2, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {

@@ -561,7 +561,7 @@ int Autoplay::FrameSteps::Extend(long frame) {
     return steps[std::size_t(frame)];
 }
 
-void Autoplay::StepFrame(Sim& s, bool want) const {
+[[gnu::always_inline]] inline void Autoplay::StepFrame(Sim& s, bool want) const {
     const Rules& r = rules_;
     const bool pressed = want && !s.down;
     const bool released = !want && s.down;

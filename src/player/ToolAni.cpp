@@ -35,10 +35,12 @@ void ToolAni::HeartAni() {
 }
 
 void ToolAni::CommonAni() {
+    // Only the picture wobbles: the pickup's box, on the object above, stays where it is.
     engine()
         .tweens()
         .ShakeRotation(transform(), kShakeSeconds, kShakeStrength, kVibrato, kRandomness, true)
-        .SetLoops(kIdleRepeats);
+        .SetLoops(kIdleRepeats)
+        .SetLooksOnly();
 }
 
 void ToolAni::FlyAni(Transform* targetTrans) {

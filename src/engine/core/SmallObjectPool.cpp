@@ -41,8 +41,13 @@ struct State {
     // spun on costs a fraction of a mutex, taken for every block made and freed.
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
     void lock() {
-        while (busy.test_and_set(std::memory_order_acquire))
+        if (busy.test_and_set(std::memory_order_acquire)) Wait();
+    }
+    // Another thread holds it (seldom): waited for out of the way of the common case.
+    [[gnu::noinline]] void Wait() {
+        do {
             while (busy.test(std::memory_order_relaxed)) std::this_thread::yield();
+        } while (busy.test_and_set(std::memory_order_acquire));
     }
     void unlock() { busy.clear(std::memory_order_release); }
     std::array<FreeBlock*, kClasses> free{};
@@ -55,10 +60,26 @@ struct State {
     std::size_t inUse = 0;
 };
 
-State& Shared() {
-    // Never destroyed: blocks may be freed by objects that outlive every other static.
-    static State* state = new State;
-    return *state;
+// Never destroyed: blocks may be freed by objects that outlive every other static. Made before
+// any code runs (it is a constant), so reaching it checks no guard.
+union Holder {
+    constexpr Holder() : state() {}
+    ~Holder() {}
+    State state;
+};
+constinit Holder holder;
+
+State& Shared() { return holder.state; }
+
+// The newest slab of class `k` is used up: a new one (under the lock). Out of the way of the
+// common case, which then needs no room of its own on the stack.
+[[gnu::noinline]] void NewSlab(State& s, std::size_t k, std::size_t size) {
+    const std::size_t count = kSlabBytes / size < 8 ? 8 : kSlabBytes / size;
+    char* slab = static_cast<char*>(::operator new(count * size));
+    s.slabs.push_back(slab);
+    s.slabBytes += count * size;
+    s.slabNext[k] = slab;
+    s.slabEnd[k] = slab + count * size;
 }
 
 std::size_t ClassOf(std::size_t bytes) { return (bytes + SmallObjectPool::kGrain - 1) / SmallObjectPool::kGrain - 1; }
@@ -78,14 +99,7 @@ void* SmallObjectPool::Allocate(std::size_t bytes) {
         s.free[k] = b->next;
         return b;
     }
-    if (s.slabNext[k] == s.slabEnd[k]) {
-        const std::size_t count = kSlabBytes / size < 8 ? 8 : kSlabBytes / size;
-        char* slab = static_cast<char*>(::operator new(count * size));
-        s.slabs.push_back(slab);
-        s.slabBytes += count * size;
-        s.slabNext[k] = slab;
-        s.slabEnd[k] = slab + count * size;
-    }
+    if (s.slabNext[k] == s.slabEnd[k]) NewSlab(s, k, size);
     void* p = s.slabNext[k];
     s.slabNext[k] += size;
     return p;

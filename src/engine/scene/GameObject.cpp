@@ -11,6 +11,9 @@ GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_
     t->gameObject_ = this;
     t->transform_ = transform_;
     t->engine_ = engine_;
+    // Room for the transform and the one component most objects carry (a renderer, a collider),
+    // in the pool's smallest block either way: the first Attach moves nothing.
+    components_.reserve(2);
     components_.push_back(std::move(t));
 }
 

@@ -25,6 +25,8 @@ Object* CloneContext::Find(const Object* from) const {
 }
 
 void CloneContext::Remap() {
+    // Most trees hold no reference at all (a coin, a burst of sparks): nothing to look up.
+    if (pending_.empty()) return;
     std::sort(map_.begin(), map_.end(),
               [](const Pair& a, const Pair& b) { return std::less<const Object*>{}(a.first, b.first); });
     for (RefBase* ref : pending_) {

@@ -44,6 +44,11 @@ Tween Tween::SetRelative(bool relative) const {
     return *this;
 }
 
+Tween Tween::SetLooksOnly() const {
+    if (core_) core_->looksOnly = true;
+    return *this;
+}
+
 Tween Tween::SetTarget(Object* target) const {
     if (core_) core_->SetTarget(target);
     return *this;

@@ -34,6 +34,11 @@ public:
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
     // The end value is an offset from the value at the start.
     Tween SetRelative(bool relative = true) const;
+    // The tween changes only how the world looks, never what the game's rules read (an idle
+    // wobble of a pickup's picture): a host that never draws any frame plays its time, loops and
+    // callbacks without showing its values. Only for a tween that shows each frame where it is
+    // (not MoveBy, which adds what it gained since the last frame).
+    Tween SetLooksOnly() const;
     // The object whose destruction ends the tween and that Kill(target) finds it by.
     Tween SetTarget(Object* target) const;
     Tween OnComplete(std::function<void()> callback) const;

@@ -19,6 +19,7 @@ double TweenCore::FullDuration() const {
 }
 
 void TweenCore::RenderLoop(int loopIndex, double local) {
+    if (undrawn) return;
     bool forward = loopType == LoopType::Restart || loopIndex % 2 == 0;
     Render(forward ? local : double(duration) - local);
 }

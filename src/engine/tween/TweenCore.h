@@ -27,6 +27,7 @@ public:
     int loops = 1;  // -1 plays forever
     LoopType loopType = LoopType::Restart;
     bool relative = false;  // the end value is an offset from the start value
+    bool looksOnly = false;  // see Tween::SetLooksOnly
     std::function<void()> onComplete;
     std::function<void()> onStepComplete;  // after every loop, the last one included
 
@@ -38,6 +39,8 @@ public:
     bool complete = false;
     double elapsed = 0;    // seconds played, delay included
     int loop = 0;          // index of the loop being played
+    // Set by the manager for a looks-only tween on a host that never draws: nothing is shown.
+    bool undrawn = false;
 
     void SetTarget(Object* target);
     const Object* targetKey() const { return targetKey_; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SmallObjectPool.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/BlendMoveTween.h"
 #include "engine/tween/ShakeTween.h"
@@ -39,7 +40,7 @@ Tween TweenManager::Add(std::shared_ptr<T> core, Object* target, float duration)
 }
 
 void TweenManager::Advance(float dt) {
-    (void)engine_;
+    const bool unseen = engine_.unseen();
     // Held by the list, which nothing but this call ever shortens: a tween made or killed by a
     // callback on the way leaves every one of these where it is.
     std::size_t n = tweens_.size();
@@ -51,6 +52,7 @@ void TweenManager::Advance(float dt) {
             continue;
         }
         if (t->paused) continue;
+        t->undrawn = unseen && t->looksOnly;
         t->PlayTo(t->elapsed + double(dt));
         if (t->complete) t->killed = true;
     }
