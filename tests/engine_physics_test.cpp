@@ -267,6 +267,26 @@ TEST(PhysicsTriggers, RestingColliderWokenLateIsSweptFromItsLastStep) {
     EXPECT_TRUE(j.lines.empty());
 }
 
+// A collider that rested far off and comes near a body is swept, from one step to the next, from
+// where its box stood, not only from where its transform stood: a box off its transform's
+// position that turns half round every frame sweeps across the character.
+TEST(PhysicsTriggers, RestingColliderComingNearABodyIsSweptFromItsBox) {
+    class HalfTurner : public Behaviour<HalfTurner> {
+    public:
+        void Update() override { transform()->Rotate({0, 180, 0}); }
+    };
+    Journal j;
+    Engine e;
+    GameObject* building = MakeRisingBuilding(e, j, 1, 0.5f);
+    GameObject* coin = MakeBox(e, "coin", {0, -10, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
+    coin->GetComponent<BoxCollider>()->center = {3, 0, 0};
+    coin->AddComponent<HalfTurner>();
+    RunFor(e, 1, 1.0f / 50);
+    ASSERT_EQ(e.physics().restingCount(), 1u);
+    RunFor(e, 11, 1.0f / 50);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:coin/Gold1", "Player:exit:coin/Gold1"}));
+}
+
 // Told in the middle of a step: a contact's hook that moves a resting collider, or takes it out,
 // has it met, or not met, from the next step on, as a walked one would be.
 TEST(PhysicsTriggers, RestingColliderChangedByAContactHookIsMetAtTheNextStep) {

@@ -199,6 +199,30 @@ TEST_F(GlesRender, WhichOfTwoCoincidentSurfacesShowsDoesNotHangOnWhereTheirPictu
     EXPECT_EQ(left, right);
 }
 
+TEST_F(GlesRender, AMeshPartIsDrawnWhereItsObjectPlacesItAndFollowsTheObject) {
+    // A red box turned half round about z, with a blue part 2 above it in its own space: the
+    // turn puts the part 2 below the box in the world.
+    MeshRenderer* m = Box("Holder", {-1.5f, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    m->transform()->SetLocalEulerAngles({0, 0, 180});
+    m->AddPart(MeshShape::Box, {0, 2, 0}, Quaternion::Identity(), {1, 1, 1}, Material::Create("Part", {0.1f, 0.1f, 0.9f, 1}));
+    // At 10 units the view is 6.5 wide and 11.5 high: x = -1.5 lies at 0.27 across, y = -2 at
+    // 0.67 down, y = 2 at 0.33.
+    Image img = Frame();
+    EXPECT_GT(Share(img, 0.25f, 0.48f, 0.29f, 0.52f, Reddish), 0.9);
+    EXPECT_GT(Share(img, 0.25f, 0.66f, 0.29f, 0.69f, Bluish), 0.9);
+    EXPECT_EQ(Share(img, 0.20f, 0.28f, 0.34f, 0.38f, Bluish), 0);
+    EXPECT_EQ(backend_->stats().worldItems, 2);
+    // Moved to the other side, the part goes with it.
+    m->transform()->SetPosition({1.5f, 0, 0});
+    img = Frame();
+    EXPECT_GT(Share(img, 0.71f, 0.66f, 0.75f, 0.69f, Bluish), 0.9);
+    EXPECT_EQ(Share(img, 0.20f, 0.60f, 0.34f, 0.75f, Bluish), 0);
+    // Off with its renderer.
+    m->SetEnabled(false);
+    img = Frame();
+    EXPECT_EQ(Share(img, 0.71f, 0.66f, 0.75f, 0.69f, Bluish), 0);
+}
+
 TEST_F(GlesRender, WhatAWallHidesWhollyIsLeftOutAndWhatPeeksOutStillShows) {
     Box("Wall", {0, 0, 0}, {4, 4, 1}, {0.9f, 0.1f, 0.1f, 1});
     Box("Hidden", {0, 0, 3}, {1, 1, 1}, {0.1f, 0.1f, 0.9f, 1});

@@ -17,6 +17,7 @@
 #include "game/GameController.h"
 #include "player/PlayerController1.h"
 #include "scenes/MainSceneValues.h"
+#include "scenes/FacadeTheme.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/Scenes.h"
 #include "scenes/PathTemplates.h"
@@ -215,6 +216,37 @@ TEST(FaceScene, AHeldDescentMeetsTheFirstPieceWithinFifteenSeconds) {
 
 // The theme changes at group 15, as deep as fourteen groups of the shipped segments reach: some
 // 600 m, which a few minutes of a run get to.
+// A segment's details are parts of its wall: the theme its wall wears dresses each by its role,
+// and the wall's own look stays the theme's.
+TEST(FacadeTheme, DressesPartsOfARendererByRoleAndLeavesItsOwnLook) {
+    Engine e;
+    MaterialPtr wall0 = Material::Create("w0", Color::White()), trim0 = Material::Create("t0", Color::White());
+    MaterialPtr wall1 = Material::Create("w1", Color::White()), trim1 = Material::Create("t1", Color::White());
+    MaterialPtr frame0 = Material::Create("f0", Color::White()), frame1 = Material::Create("f1", Color::White());
+    MaterialPtr metal0 = Material::Create("m0", Color::White()), metal1 = Material::Create("m1", Color::White());
+    GameObject* road = e.CreateObject("Road");
+    auto* mesh = road->AddComponent<MeshRenderer>();
+    mesh->SetSharedMaterials({trim1, wall1});  // theme 1, the pair swapped
+    int frame = mesh->AddPart(MeshShape::Box, {1, 0, 0}, Quaternion::Identity(), {1, 1, 1}, frame0);
+    int metal = mesh->AddPart(MeshShape::Box, {2, 0, 0}, Quaternion::Identity(), {1, 1, 1}, metal0);
+    GameObject* fitting = e.CreateObject("Fitting", road->transform());
+    auto* own = fitting->AddComponent<MeshRenderer>();
+    own->SetSharedMaterial(metal0);
+    auto* theme = road->AddComponent<FacadeTheme>();
+    theme->faces.assign({wall0, trim0, wall1, trim1});
+    theme->looks.emplace_back(PooledVector<MaterialPtr>{frame0, frame1});
+    theme->looks.emplace_back(PooledVector<MaterialPtr>{metal0, metal1});
+    theme->parts.push_back({mesh, metal, 1});
+    theme->parts.push_back({mesh, frame, 0});
+    theme->parts.push_back({own, -1, 1});
+    e.Step(kDt);
+    EXPECT_EQ(mesh->parts()[std::size_t(frame)].material, frame1);
+    EXPECT_EQ(mesh->parts()[std::size_t(metal)].material, metal1);
+    EXPECT_EQ(own->sharedMaterial(), metal1);
+    EXPECT_EQ(mesh->sharedMaterial(), trim1);
+    EXPECT_EQ(mesh->materialCount(), 2);
+}
+
 TEST(FaceScene, ThemeOneBeginsAtGroupFifteenAtTheDepthOfFourteenGroups) {
     MainScene s;
     GeneratePath* path = GeneratePath::Instance();

@@ -19,6 +19,15 @@ unsigned FacadeTheme::PlaceHash(int group, int num) {
     return h ^ (h >> 13);
 }
 
+namespace {
+void Dress(MeshRenderer* m, int part, MaterialPtr look) {
+    if (part < 0)
+        m->SetSharedMaterial(std::move(look));
+    else
+        m->SetPartMaterial(part, std::move(look));
+}
+}  // namespace
+
 void FacadeTheme::Start() {
     auto* own = GetComponent<MeshRenderer>();
     int theme = own ? ThemeOf(own->sharedMaterial().get()) : 0;
@@ -26,7 +35,7 @@ void FacadeTheme::Start() {
         MeshRenderer* m = p.mesh.get();
         if (!m || p.role < 0 || std::size_t(p.role) >= looks.size()) continue;
         const auto& byTheme = looks[std::size_t(p.role)];
-        if (std::size_t(theme) < byTheme.size() && byTheme[std::size_t(theme)]) m->SetSharedMaterial(byTheme[std::size_t(theme)]);
+        if (std::size_t(theme) < byTheme.size() && byTheme[std::size_t(theme)]) Dress(m, p.part, byTheme[std::size_t(theme)]);
     }
     auto* item = GetComponent<RoadItem>();
     unsigned h = item ? PlaceHash(item->groupIndex, item->numIndex) : 0;
@@ -34,7 +43,8 @@ void FacadeTheme::Start() {
         if (GameObject* o = variants[i].get()) o->SetActive(((h >> (i % 16)) & 1u) != 0);
     if (litPane)
         for (std::size_t i = 0; i < panes.size(); ++i)
-            if (MeshRenderer* m = panes[i].get(); m && ((h >> ((i * 3 + 5) % 29)) & 3u) == 0) m->SetSharedMaterial(litPane);
+            if (MeshRenderer* m = panes[i].mesh.get(); m && ((h >> ((i * 3 + 5) % 29)) & 3u) == 0)
+                Dress(m, panes[i].part, litPane);
 }
 
 }  // namespace vantrell

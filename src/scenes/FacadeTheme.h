@@ -23,8 +23,11 @@ public:
     // the trim, either may face out), the template's own look first.
     // (Lists in the pool: every segment laid clones them.)
     PooledVector<MaterialPtr> faces;
+    // A detail dressed by role: the renderer's part `part`, or the renderer's own look when
+    // `part` is -1.
     struct Part {
         Ref<MeshRenderer> mesh;
+        int part = -1;
         int role = 0;
     };
     PooledVector<Part> parts;
@@ -32,8 +35,12 @@ public:
     PooledVector<PooledVector<MaterialPtr>> looks;
     // Shown or hidden by the segment's place: every `variantEvery`-th pattern keeps one of each.
     PooledVector<Ref<GameObject>> variants;
-    // Window panes that may be lit, and the lit look.
-    PooledVector<Ref<MeshRenderer>> panes;
+    // Window panes that may be lit (a renderer and its part, or -1 for its own look), and the lit look.
+    struct Pane {
+        Ref<MeshRenderer> mesh;
+        int part = -1;
+    };
+    PooledVector<Pane> panes;
     MaterialPtr litPane;
 
     void Start() override;

@@ -91,32 +91,31 @@ Vector3 OnFace(float x, float y, float depth) { return {x, y, kFaceLocalZ - dept
 GameObject* Thorn(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* t = p.Node(parent, "Thorn", OnFace(x, y, kThornSize.z), "Thorn");
     // A narrow steel blade, sharper than its box is wide.
-    p.Mesh(t, MeshShape::Cone, {kThornSize.x * 0.7f, kThornSize.y, kThornSize.z * 0.7f}, looks.thorn);
+    MeshRenderer* blade = p.Mesh(t, MeshShape::Cone, {kThornSize.x * 0.7f, kThornSize.y, kThornSize.z * 0.7f}, looks.thorn);
     p.Box(t, kThornSize, true);
-    // Child 0 is what shows when a heart breaks the thorn.
+    // Child 0 (its only child) is what shows when a heart breaks the thorn.
     GameObject* broken = p.Node(t, "ThornBreak", {});
     p.Burst(broken, 12, looks.thorn);
     broken->SetActive(false);
-    // A bolted foot and two shorter blades beside the main one, inside its box.
-    p.Mesh(p.Node(t, "Foot", {0, -kThornSize.y / 2, 0}), MeshShape::Cylinder,
-           {kThornSize.x * 1.1f, kThornSize.y * 0.12f, kThornSize.z * 1.1f}, looks.thornBase);
+    // A bolted foot and two shorter blades beside the main one, inside its box: parts of its look.
+    blade->AddPart(MeshShape::Cylinder, {0, -kThornSize.y / 2, 0}, Quaternion::Identity(),
+                   {kThornSize.x * 1.1f, kThornSize.y * 0.12f, kThornSize.z * 1.1f}, looks.thornBase);
     for (float side : {-1.0f, 1.0f})
-        p.Mesh(p.Node(t, "Blade", {side * kThornSize.x * 0.3f, -kThornSize.y * 0.2f, -kThornSize.z * 0.12f}),
-               MeshShape::Cone, {kThornSize.x * 0.34f, kThornSize.y * 0.65f, kThornSize.z * 0.34f}, looks.thorn);
+        blade->AddPart(MeshShape::Cone, {side * kThornSize.x * 0.3f, -kThornSize.y * 0.2f, -kThornSize.z * 0.12f},
+                       Quaternion::Identity(), {kThornSize.x * 0.34f, kThornSize.y * 0.65f, kThornSize.z * 0.34f},
+                       looks.thorn);
     return t;
 }
 
 GameObject* Coin(scene::Parts& p, const FaceLooks& looks, GameObject* parent, float x, float y) {
     GameObject* c = p.Node(parent, "Gold1", OnFace(x, y, kCoinSize.z), "Gold1");
-    p.Mesh(c, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
+    MeshRenderer* face = p.Mesh(c, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
     p.Box(c, kCoinSize, true);
     // The coin's thickness: a rim, and the face again on the back, so it reads as it spins.
-    GameObject* rim = p.Node(c, "Rim", {0, 0, 0.035f});
-    rim->transform()->SetLocalEulerAngles({90, 0, 0});
-    p.Mesh(rim, MeshShape::Cylinder, {kCoinSize.x * 0.97f, 0.07f, kCoinSize.y * 0.97f}, looks.coinRim);
-    GameObject* back = p.Node(c, "Back", {0, 0, 0.07f});
-    back->transform()->SetLocalEulerAngles({0, 180, 0});
-    p.Mesh(back, MeshShape::Disc, {kCoinSize.x, kCoinSize.y, 0.08f}, looks.coin);
+    face->AddPart(MeshShape::Cylinder, {0, 0, 0.035f}, Quaternion::Euler(90, 0, 0),
+                  {kCoinSize.x * 0.97f, 0.07f, kCoinSize.y * 0.97f}, looks.coinRim);
+    face->AddPart(MeshShape::Disc, {0, 0, 0.07f}, Quaternion::Euler(0, 180, 0), {kCoinSize.x, kCoinSize.y, 0.08f},
+                  looks.coin);
     return c;
 }
 
@@ -126,10 +125,8 @@ GameObject* Gold2(scene::Parts& p, const FaceLooks& looks, GameObject* parent, f
     p.Box(b, kGold2Size, false);  // solid: the character pushes against it
     // Child 0 is the reward, shown and left behind when the block breaks.
     GameObject* reward = p.Node(b, "Reward", {});
-    p.Mesh(reward, MeshShape::Cone, {0.4f, 0.22f, 0.4f}, looks.gem);
-    GameObject* point = p.Node(reward, "Point", {0, -0.2f, 0});
-    point->transform()->SetLocalEulerAngles({180, 0, 0});
-    p.Mesh(point, MeshShape::Cone, {0.4f, 0.18f, 0.4f}, looks.gem);
+    p.Mesh(reward, MeshShape::Cone, {0.4f, 0.22f, 0.4f}, looks.gem)
+        ->AddPart(MeshShape::Cone, {0, -0.2f, 0}, Quaternion::Euler(180, 0, 0), {0.4f, 0.18f, 0.4f}, looks.gem);
     reward->SetActive(false);
     return b;
 }
@@ -318,49 +315,53 @@ void AddTheme(FacadeLooks& f, int theme, const MaterialPtr& wall, const Material
     f.roles[kMetalRole].push_back(Material::Create("metal" + std::to_string(theme), c[2]));
 }
 
+// The details are parts of the segment's own mesh (or of a fitting's), not objects: a segment
+// is laid, risen with the building and dropped again all through a run.
 struct FacadeBuilder {
     scene::Parts& p;
     const FacadeLooks& f;
     GameObject* road;
+    MeshRenderer* wall;  // the segment's own mesh
     FacadeTheme* theme;
     float face = -kSegmentDepth / 2;
 
-    MeshRenderer* Detail(const char* name, MeshShape shape, Vector3 at, Vector3 size, FacadeRole role,
-                         GameObject* parent = nullptr) {
-        GameObject* o = p.Node(parent ? parent : road, name, at);
-        MeshRenderer* m = p.Mesh(o, shape, size, f.roles[role][0]);
-        theme->parts.push_back({m, role});
-        return m;
+    // A detail at `at` of the segment, drawn with the wall or with the fitting `on` (a child of
+    // the segment, unturned, which the detail is placed relative to).
+    void Detail(MeshShape shape, Vector3 at, Vector3 size, FacadeRole role, GameObject* on = nullptr) {
+        MeshRenderer* m = on ? on->GetComponent<MeshRenderer>() : wall;
+        Vector3 local = on ? at - on->transform()->localPosition() : at;
+        int part = m->AddPart(shape, local, Quaternion::Identity(), size, f.roles[role][0]);
+        theme->parts.push_back({m, part, role});
     }
     // A block standing `out` from the face, its back on the face.
-    MeshRenderer* Block(const char* name, float x, float y, Vector3 size, FacadeRole role, GameObject* parent = nullptr) {
-        return Detail(name, MeshShape::Box, {x, y, face - size.z / 2}, size, role, parent);
+    void Block(float x, float y, Vector3 size, FacadeRole role, GameObject* on = nullptr) {
+        Detail(MeshShape::Box, {x, y, face - size.z / 2}, size, role, on);
     }
     // A pane framed on four sides, with a sill below and a lintel above.
     void Window(float x, float y, Vector2 size, bool sill = true) {
         constexpr float kFrame = 0.1f, kOut = 0.1f;
-        GameObject* w = p.Node(road, "Window", {0, 0, 0});
-        MeshRenderer* pane = p.Mesh(p.Node(w, "Pane", {x, y, face - 0.02f}), MeshShape::Quad, {size.x, size.y, 1}, f.glass);
-        theme->panes.push_back(pane);
+        int pane = wall->AddPart(MeshShape::Quad, {x, y, face - 0.02f}, Quaternion::Identity(), {size.x, size.y, 1}, f.glass);
+        theme->panes.push_back({wall, pane});
         float hx = size.x / 2 + kFrame / 2, hy = size.y / 2 + kFrame / 2;
-        Block("FrameL", x - hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole, w);
-        Block("FrameR", x + hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole, w);
-        Block("FrameT", x, y + hy, {size.x, kFrame, kOut}, kFrameRole, w);
-        Block("FrameB", x, y - hy, {size.x, kFrame, kOut}, kFrameRole, w);
+        Block(x - hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole);  // left
+        Block(x + hx, y, {kFrame, size.y + 2 * kFrame, kOut}, kFrameRole);  // right
+        Block(x, y + hy, {size.x, kFrame, kOut}, kFrameRole);               // top
+        Block(x, y - hy, {size.x, kFrame, kOut}, kFrameRole);               // bottom
         if (!sill) return;
-        Block("Sill", x, y - hy - 0.1f, {size.x + 0.5f, 0.12f, 0.3f}, kSillRole, w);
-        Block("Lintel", x, y + hy + 0.12f, {size.x + 0.3f, 0.16f, 0.16f}, kSillRole, w);
+        Block(x, y - hy - 0.1f, {size.x + 0.5f, 0.12f, 0.3f}, kSillRole);    // sill
+        Block(x, y + hy + 0.12f, {size.x + 0.3f, 0.16f, 0.16f}, kSillRole);  // lintel
     }
     // The down pipe on every segment at the same place, so it runs unbroken down the face.
     void Pipe() {
         float x = kSegmentWidth / 2 - 0.35f;
-        Detail("Pipe", MeshShape::Cylinder, {x, 0, face - 0.16f}, {0.16f, kSegmentHeight, 0.16f}, kMetalRole);
-        Block("PipeBracket", x, 0, {0.26f, 0.08f, 0.22f}, kMetalRole);
+        Detail(MeshShape::Cylinder, {x, 0, face - 0.16f}, {0.16f, kSegmentHeight, 0.16f}, kMetalRole);
+        Block(x, 0, {0.26f, 0.08f, 0.22f}, kMetalRole);  // its bracket
     }
-    // A fitting shown on some segments only.
+    // A fitting shown on some segments only: an object of its own, as it is shown or hidden.
     GameObject* Variant(const char* name, float x, float y, Vector3 size, FacadeRole role) {
-        GameObject* o = p.Node(road, name, {0, 0, 0});
-        Block(name, x, y, size, role, o);
+        GameObject* o = p.Node(road, name, {x, y, face - size.z / 2});
+        MeshRenderer* m = p.Mesh(o, MeshShape::Box, size, f.roles[role][0]);
+        theme->parts.push_back({m, -1, role});
         theme->variants.emplace_back(o);
         return o;
     }
@@ -379,7 +380,7 @@ GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, const FacadeLo
     theme->faces.assign(facade.faces.begin(), facade.faces.end());
     for (const auto& byTheme : facade.roles) theme->looks.emplace_back(byTheme.begin(), byTheme.end());
     theme->litPane = facade.glassLit;
-    FacadeBuilder b{p, facade, road, theme};
+    FacadeBuilder b{p, facade, road, mesh, theme};
     const float W = kSegmentWidth, H = kSegmentHeight;
     switch (index) {
         case 0:  // a window at each side, a fitting under one of them
@@ -388,19 +389,19 @@ GameObject* RoadTemplate(scene::Parts& p, const FaceLooks& looks, const FacadeLo
             b.Variant("Planter", -0.325f * W, -0.62f, {1.5f, 0.2f, 0.3f}, kFrameRole);
             break;
         case 1:  // a ledge across the slab, small windows above it, a vent
-            b.Block("Ledge", 0, -H / 2 + 0.2f, {W, 0.25f, 0.3f}, kSillRole);
-            b.Block("LedgeLip", 0, -H / 2 + 0.04f, {W, 0.08f, 0.2f}, kSillRole);
+            b.Block(0, -H / 2 + 0.2f, {W, 0.25f, 0.3f}, kSillRole);   // the ledge
+            b.Block(0, -H / 2 + 0.04f, {W, 0.08f, 0.2f}, kSillRole);  // its lip
             for (float x : {-0.325f * W, 0.325f * W}) b.Window(x, 0.3f, {0.9f, 0.8f});
             b.Variant("Vent", 0, 0.3f, {0.6f, 0.6f, 0.1f}, kMetalRole);
             break;
         default:  // a wide window band with mullions
             b.Window(0, 0.1f, {6.5f, 1.0f}, false);
-            for (float x : {-1.95f, -0.65f, 0.65f, 1.95f}) b.Block("Mullion", x, 0.1f, {0.08f, 1.0f, 0.08f}, kFrameRole);
-            b.Block("BandSill", 0, 0.1f - 0.62f, {6.9f, 0.14f, 0.3f}, kSillRole);
-            b.Block("BandHead", 0, 0.1f + 0.62f, {6.9f, 0.18f, 0.2f}, kSillRole);
+            for (float x : {-1.95f, -0.65f, 0.65f, 1.95f}) b.Block(x, 0.1f, {0.08f, 1.0f, 0.08f}, kFrameRole);  // mullions
+            b.Block(0, 0.1f - 0.62f, {6.9f, 0.14f, 0.3f}, kSillRole);  // the band's sill
+            b.Block(0, 0.1f + 0.62f, {6.9f, 0.18f, 0.2f}, kSillRole);  // and head
             if (GameObject* rail = b.Variant("Rail", 0, -0.62f + 0.0f, {6.6f, 0.06f, 0.45f}, kMetalRole))
                 for (float x : {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f})
-                    b.Block("RailPost", x, -0.8f, {0.05f, 0.35f, 0.05f}, kMetalRole, rail);
+                    b.Block(x, -0.8f, {0.05f, 0.35f, 0.05f}, kMetalRole, rail);  // its posts
             break;
     }
     b.Pipe();

@@ -620,8 +620,16 @@ struct GlesRenderBackend::Impl {
     void AddItem(const RenderWorld& world, const Renderer& r, const Transform* at, MeshShape shape, Vector3 size,
                  Color tint, const MaterialPtr& mat, const SpriteRenderer* sprite, std::vector<Item>& opaque,
                  std::vector<Item>& blended) {
+        AddItem(world, r, WorldMatrix(at) * Matrix4::Scale(size), shape, size, tint, mat, sprite, opaque, blended);
+    }
+    // The same for the unit shape placed by `model` (`size` is the part of it that is the
+    // shape's own, which shapes a capsule); each is culled and sorted on its own, so a mesh
+    // renderer's parts are seen, hidden and blended each as what it is.
+    void AddItem(const RenderWorld& world, const Renderer& r, const Matrix4& model, MeshShape shape, Vector3 size,
+                 Color tint, const MaterialPtr& mat, const SpriteRenderer* sprite, std::vector<Item>& opaque,
+                 std::vector<Item>& blended) {
         Item item;
-        item.model = WorldMatrix(at) * Matrix4::Scale(size);
+        item.model = model;
         if (!Visible(item.model)) {
             ++stats.culled;
             return;
@@ -809,6 +817,12 @@ struct GlesRenderBackend::Impl {
                     auto* m = static_cast<MeshRenderer*>(r);
                     AddItem(world, *r, r->transform(), m->shape, m->size, Color::White(), r->sharedMaterial(), nullptr,
                             opaque, blended);
+                    if (!m->parts().empty()) {
+                        const Matrix4& at = WorldMatrix(r->transform());
+                        for (const MeshRenderer::Part& part : m->parts())
+                            AddItem(world, *r, at * part.local, part.shape, part.size, Color::White(), part.material,
+                                    nullptr, opaque, blended);
+                    }
                     break;
                 }
                 case Renderer::Kind::SkinnedMesh: {

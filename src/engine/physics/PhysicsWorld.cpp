@@ -655,8 +655,9 @@ void PhysicsWorld::GatherEntries() {
             const Transform* root = candidate.root;
             if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
             const RootMotion& m = *lastMotion;
-            if (m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
-                kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape)) {
+            const bool still = m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
+                               kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape);
+            if (still) {
                 // It sat still on the root, so over the step it swept what the root swept.
                 const Vector3 lo = kept.restLow, hi = kept.restHigh;
                 const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
@@ -676,13 +677,17 @@ void PhysicsWorld::GatherEntries() {
                 }
             }
             at = t->position();
-            reach = c->ReachBound();
+            // Sitting still on a root that only moves, its reach is the one it kept: that is
+            // worked out from its parent's map below the root, its own scale and its shape.
+            reach = still ? kept.restReach : c->ReachBound();
             if (m.onlyMoves) {
-                kept.hasRest = true;
-                kept.restRoot = root;
-                kept.restChain = chain;
-                kept.restStamp = t->hierarchyStamp();
-                kept.restShape = c->shapeKey();
+                if (!still) {
+                    kept.hasRest = true;
+                    kept.restRoot = root;
+                    kept.restChain = chain;
+                    kept.restStamp = t->hierarchyStamp();
+                    kept.restShape = c->shapeKey();
+                }
                 kept.restOffset = at - m.now;
                 kept.restReach = reach;
                 const float r = reach + kContactOffset;
