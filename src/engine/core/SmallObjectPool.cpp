@@ -5,7 +5,6 @@
 #include <mutex>
 #include <new>
 #include <thread>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTRELL_POOL_POISON 1
@@ -55,7 +54,9 @@ struct State {
     // blocks made one after another (a group's objects) lie side by side.
     std::array<char*, kClasses> slabNext{};
     std::array<char*, kClasses> slabEnd{};
-    std::vector<void*> slabs;
+    // The slabs made, each linked to the one before by its first grain, so they stay reachable
+    // (the leak checker sees them) with no list that would keep the state from being a constant.
+    void* lastSlab = nullptr;
     std::size_t slabBytes = 0;
     std::size_t inUse = 0;
 };
@@ -75,8 +76,10 @@ State& Shared() { return holder.state; }
 // common case, which then needs no room of its own on the stack.
 [[gnu::noinline]] void NewSlab(State& s, std::size_t k, std::size_t size) {
     const std::size_t count = kSlabBytes / size < 8 ? 8 : kSlabBytes / size;
-    char* slab = static_cast<char*>(::operator new(count * size));
-    s.slabs.push_back(slab);
+    char* slab = static_cast<char*>(::operator new(SmallObjectPool::kGrain + count * size));
+    *reinterpret_cast<void**>(slab) = s.lastSlab;
+    s.lastSlab = slab;
+    slab += SmallObjectPool::kGrain;
     s.slabBytes += count * size;
     s.slabNext[k] = slab;
     s.slabEnd[k] = slab + count * size;
