@@ -131,10 +131,10 @@ bool Runs(const Component* c) { return Enabled(c) && !c->gameObject()->isDestroy
 }  // namespace
 
 void Engine::RunStartsAndUpdates() {
-    // No list is being walked here: the holes left since the last frame are closed.
-    starting_.Compact();
-    updating_.Compact();
-    lateUpdating_.Compact();
+    // No list is being walked here: the holes left since they were last closed may be.
+    starting_.Tidy();
+    updating_.Tidy();
+    lateUpdating_.Tidy();
     // Components made from here on wait for the next frame, as they always have.
     const std::size_t starting = std::exchange(startable_, false) ? starting_.size() : 0;
     for (std::size_t i = 0; i < starting; ++i) {

@@ -7,8 +7,8 @@
 // live component of the scene.
 //
 // A leaver leaves a hole that keeps its number, so a walk by index over the list goes on
-// undisturbed; the holes are closed by Compact, which the engine calls only where no walk is
-// under way.
+// undisturbed; the holes are closed by Compact (or Tidy), which the engine calls only where no
+// walk is under way.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +60,11 @@ public:
         ++holes_;
     }
     std::size_t holes() const { return holes_; }
+    // Closes the holes once they are a quarter of the list: a walk steps over a hole for the
+    // price of a test, so they need not go the frame after they were left.
+    void Tidy() {
+        if (holes_ * 4 >= items_.size()) Compact();
+    }
     // Closes the holes, keeping the members' order.
     void Compact() {
         if (holes_ == 0) return;
