@@ -25,7 +25,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     // Rigidbody (the class is final), so its type is compared rather than cast to.
     for (const Transform* t = transform(); t; t = t->parent())
         for (const auto& component : t->gameObject()->components())
-            if (typeid(*component) == typeid(Rigidbody)) return static_cast<Rigidbody*>(component.get());
+            if (Component* c = component.get(); typeid(*c) == typeid(Rigidbody)) return static_cast<Rigidbody*>(c);
     return nullptr;
 }
 
