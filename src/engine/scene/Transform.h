@@ -171,8 +171,9 @@ private:
     // What a new local rotation changes, apart from the rotation.
     void NoteTurned() {
         MarkMoved(kShapeStale);
-        // Its own turn moves none of its colliders against the root; only what hangs below.
-        if (physicsWatch_ & kWatchedBelow && parent_) TellPhysics();
+        // Its own turn moves none of its colliders against the root, only what hangs below; but
+        // it turns the box of one the physics keeps as it stands (kWatchedTurn).
+        if (physicsWatch_ & kWatchedTurn || (physicsWatch_ & kWatchedBelow && parent_)) TellPhysics();
     }
     void PayOwedTurns() const;
     // Hangs this transform last under `parent` (or under nothing), keeping its local values.
@@ -194,10 +195,12 @@ private:
     // transform of such a collider, kWatchedBelow on every transform above one, the root
     // included. A watched transform tells the physics when it changes in a way that may move a
     // watched collider against its root: its position, scale or parent (its own turn moves none
-    // of its own colliders), or, below the root, anything. The physics clears the marks of what
-    // it was told about; a mark left over only costs a needless telling. kWatchedBelow is set
-    // only where the parent has it too (or on the root).
-    static constexpr std::uint8_t kWatchedHere = 1, kWatchedBelow = 2;
+    // of its own colliders), or, below the root, anything; with kWatchedTurn beside kWatchedHere
+    // (a collider kept by its box as it stands, not by the ball its turns stay within), its own
+    // turn too. The physics clears the marks of what it was told about; a mark left over only
+    // costs a needless telling. kWatchedBelow is set only where the parent has it too (or on the
+    // root).
+    static constexpr std::uint8_t kWatchedHere = 1, kWatchedBelow = 2, kWatchedTurn = 4;
     std::uint8_t physicsWatch_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
