@@ -457,11 +457,17 @@ TEST(ToolCombineItem, SpinsLeftUnreadComeOutAsFrameByFrameStepsToTheBit) {
         const Quaternion world = i % 3 == 1 ? t->rotation() : Quaternion{};
         SCOPED_TRACE(::testing::Message() << "coin " << i << " frame " << frame << " " << when);
         ASSERT_EQ(Bits(t->localRotation()), Bits(want[i]));
-        if (i % 3 == 0) ASSERT_EQ(Bits(markAt), Bits(stillMark[i]->transform()->position()));
-        if (i % 3 == 1) ASSERT_EQ(Bits(world), Bits(stillCoin[i]->transform()->rotation()));
+        if (i % 3 == 0) {
+            ASSERT_EQ(Bits(markAt), Bits(stillMark[i]->transform()->position()));
+        }
+        if (i % 3 == 1) {
+            ASSERT_EQ(Bits(world), Bits(stillCoin[i]->transform()->rotation()));
+        }
         ASSERT_EQ(Bits(t->rotation()), Bits(stillCoin[i]->transform()->rotation()));
         ASSERT_EQ(Bits(mark[i]->transform()->position()), Bits(stillMark[i]->transform()->position()));
-        if (i == 6) ASSERT_EQ(Bits(t->position()), Bits(stillCoin[i]->transform()->position()));
+        if (i == 6) {
+            ASSERT_EQ(Bits(t->position()), Bits(stillCoin[i]->transform()->position()));
+        }
     };
     before->update = [&] {
         if (frame == 40) {
