@@ -164,7 +164,9 @@ TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet
 
 // A collider resting far off on the moving building is left out of the steps and no longer
 // walked; whatever then moves it against the building, changes its shape, takes it out and puts
-// it back, or gives it a body, it is met at once, as if it had been walked all along.
+// it back, or gives it a body, it is met at once, as if it had been walked all along. Both a small
+// coin (kept by the ball its turns stay within) and a wide flat marker (kept by its box as it
+// stands, which its own turn changes) rest and are met.
 TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
     struct Case {
         const char* what;
@@ -172,8 +174,14 @@ TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
         // body on the piece, onto the marker.
         void (*change)(Engine& e, GameObject* building, GameObject* piece, GameObject* coin, GameObject* elsewhere);
         const char* met = "Player:enter:coin/Gold1";
+        bool flatOnly = false;  // changes nothing of a small coin
     };
     const Case cases[] = {
+        {"turned", [](Engine&, GameObject*, GameObject*, GameObject* coin, GameObject*) {
+             // Stood on its edge, the flat marker reaches 40 up and down.
+             coin->transform()->SetLocalEulerAngles({90, 0, 0});
+         },
+         "Player:enter:coin/Gold1", true},
         {"moved", [](Engine&, GameObject*, GameObject*, GameObject* coin, GameObject*) {
              coin->transform()->SetLocalPosition({0, 15, 0});
          }},
@@ -231,14 +239,18 @@ TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
          },
          "coin:enter:mark/Untagged"},
     };
+    for (bool flat : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        if (c.flatOnly && !flat) continue;
+        SCOPED_TRACE(fmt::format("{}, {}", c.what, flat ? "flat marker" : "coin"));
         Journal j;
         Engine e;
         GameObject* building = MakeRisingBuilding(e, j, 0.5f, 0.5f);
         GameObject* piece = e.CreateObject("piece", building->transform());
         piece->transform()->SetLocalPosition({0, -15.5f, 0});
-        GameObject* coin = MakeBox(e, "coin", {}, {0.3f, 0.3f, 0.3f}, true, piece->transform(), "Gold1");
+        // The flat one reaches 80 from its position as a ball, but only 0.15 up and down.
+        GameObject* coin = MakeBox(e, "coin", {}, flat ? Vector3{80, 0.3f, 80} : Vector3{0.3f, 0.3f, 0.3f}, true,
+                                   piece->transform(), "Gold1");
         coin->transform()->SetLocalPosition({0, -15, 0});
         coin->AddComponent<Recorder>(&j);
         GameObject* elsewhere = e.CreateObject("elsewhere", building->transform());
@@ -285,6 +297,25 @@ TEST(PhysicsTriggers, RestingColliderComingNearABodyIsSweptFromItsBox) {
     ASSERT_EQ(e.physics().restingCount(), 1u);
     RunFor(e, 11, 1.0f / 50);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:coin/Gold1", "Player:exit:coin/Gold1"}));
+}
+
+// A collider near a body whose box stays clear of it is left out of the step after its box is
+// worked out; the next step sweeps it from that box. A long bar jumps from above-right of the
+// character to above-left, then down across it to below-right: only the last move meets it, and
+// neither the box before the jumps nor the path from it would.
+TEST(PhysicsTriggers, ColliderLeftOutBesideABodyIsSweptFromWhereItWasLeftOut) {
+    Journal j;
+    Engine e;
+    MakeRisingBuilding(e, j, 0, 0.5f);
+    GameObject* bar = MakeBox(e, "bar", {5, 5, 0}, {0.3f, 0.3f, 80}, true);
+    e.Step(1.0f / 50);
+    bar->transform()->SetPosition({-5, 5, 0});
+    e.Step(1.0f / 50);
+    ASSERT_TRUE(j.lines.empty());
+    bar->transform()->SetPosition({5, -5, 0});
+    e.Step(1.0f / 50);
+    e.Step(1.0f / 50);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:bar/Untagged", "Player:exit:bar/Untagged"}));
 }
 
 // Told in the middle of a step: a contact's hook that moves a resting collider, or takes it out,

@@ -89,6 +89,11 @@ void DesktopApp::PushMouse(bool down, Vector2 canvas) {
     SDL_PushEvent(&e);
 }
 
+Image DesktopApp::Picture() {
+    engine_.render().Render();
+    return renderer_->ReadPixels();
+}
+
 void DesktopApp::PushFocus(bool gained) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -4,13 +4,16 @@
 // does not wait, to 60 frames a second by sleeping, so an idle menu leaves the processor alone.
 // Losing focus or being minimised pauses the frame loop and the sound; coming back resumes
 // without a jump in game time, as a frame is never longer than `maxFrameSeconds`. Closing the
-// window ends the loop between two frames.
+// window ends the loop between two frames. The program reaches it through the window module
+// (WindowBackends.h), as a GameWindow; the tests link it directly.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/GameWindow.h"
 #include "engine/core/Math.h"
 
 namespace vantrell {
@@ -21,36 +24,18 @@ class GlesRenderBackend;
 class MixerAudioBackend;
 class SdlInputFeeder;
 
-struct DesktopOptions {
-    // The window's size in points; the picture is letterboxed into it.
-    int width = 450;
-    int height = 800;
-    bool vsync = true;
-    // The window is made but not shown; offscreen: on SDL's offscreen video driver (tests).
-    bool hidden = false;
-    bool offscreen = false;
-    int framesPerSecond = 60;
-    double maxFrameSeconds = 0.1;
-    // When above 0, every frame is this many seconds long whatever the wall clock says, so a
-    // run in the window plays the same frames each time (tests and benchmarks).
-    double fixedStep = 0;
-    // Sound through the default device (silence when there is none).
-    bool audio = true;
-    std::string title = "Vantrell";
-};
-
-class DesktopApp {
+class DesktopApp : public GameWindow {
 public:
     // None, with an error line, when no window can be opened (no display).
     // With `why`, the reason of a failure goes there instead of the log.
     static std::unique_ptr<DesktopApp> Open(Engine& engine, DesktopOptions options, std::string* why = nullptr);
-    ~DesktopApp();
+    ~DesktopApp() override;
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
     // Runs frames until the window is closed, or `quit` says so after a frame; `beforeFrame`
     // plays from outside (script, autoplay) before each. Returns the frames run.
-    long Run(const std::function<void(Engine&)>& beforeFrame = {}, const std::function<bool()>& quit = {});
+    long Run(const std::function<void(Engine&)>& beforeFrame = {}, const std::function<bool()>& quit = {}) override;
     // One turn of the loop: the window's events (waiting for them while paused), then one
     // frame unless paused or closing. Returns whether a frame ran.
     bool Tick(const std::function<void(Engine&)>& beforeFrame = {});
@@ -65,10 +50,13 @@ public:
 
     // A left-button press or release at a canvas point, as a real mouse event of this window,
     // for scripted runs of the desktop game.
-    void PushMouse(bool down, Vector2 canvasPixel);
+    void PushMouse(bool down, Vector2 canvasPixel) override;
     // The window manager's events, queued like real ones: focus gone or back, close asked.
     void PushFocus(bool gained);
     void PushClose();
+
+    // The engine's current frame drawn by this window's renderer and read back.
+    Image Picture() override;
 
     GlesRenderBackend& renderer() { return *renderer_; }
     // Null when playing silence.

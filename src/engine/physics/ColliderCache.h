@@ -36,6 +36,12 @@ struct ColliderCache {
     Vector3 restOffset;
     float restReach = 0;
     Vector3 restLow, restHigh;  // the corners of its reach (with the contact offset) from the root
+    // While its own turn also stays (its transform's turn count is `tightTurn`), the corners of
+    // its box itself from the root, grown by the contact offset and a slack: a wide thin marker
+    // reaches far as a ball but only a unit or two up and down.
+    bool hasTight = false;
+    std::uint32_t tightTurn = 0;
+    Vector3 tightLow, tightHigh;
     // Kept by the world with its root instead of being walked every step (PhysicsWorld.h): from
     // the end of step `restSince` on it was left out of every step that looked at its root,
     // which leaves it as the last of those left it, where the root then stood plus restOffset.

@@ -28,6 +28,12 @@ constexpr int kSolverIterations = 4;
 constexpr float kPenetrationSlop = 1e-5f;
 // A joint shorter than this pins the body to its anchor.
 constexpr float kPinLength = 1e-4f;
+// What a box kept from its root (ColliderCache::tightLow) is grown by beyond the contact offset:
+// the rounding of the sums that place it anew as the root moves (a few units in the last place
+// of the root's position, under 0.001 within 10 000 units of the origin), and the push out of a
+// solid that a step gives a body after the colliders were left out (no deeper than a body moves
+// in a step, 0.4 units at 20 units per second).
+constexpr float kTightSlack = 0.5f;
 
 bool Usable(const Component* c) { return c && c->isActiveAndEnabled() && !c->gameObject()->isDestroyed(); }
 
@@ -264,7 +270,7 @@ void PhysicsWorld::NoteMoved(Transform* t) {
         told_.pop_back();
         const std::uint8_t watch = n->physicsWatch_;
         n->physicsWatch_ = 0;
-        if (watch & Transform::kWatchedHere) {
+        if (watch & (Transform::kWatchedHere | Transform::kWatchedTurn)) {
             for (const auto& component : n->gameObject()->components()) {
                 auto* c = dynamic_cast<Collider*>(component.get());
                 if (c && c->cache_ && c->cache_->resting) WakeOne(c);
@@ -276,7 +282,7 @@ void PhysicsWorld::NoteMoved(Transform* t) {
     }
 }
 
-void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m) {
+void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m, bool tight) {
     RestingRoot* r = RestingRootOf(root);
     if (!r) {
         r = RestingRootOf(nullptr);
@@ -290,7 +296,7 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m)
         r->lastNow = m.now;
     }
     ColliderCache& kept = *c->cache_;
-    const Resting x{c, kept.restLow, kept.restHigh};
+    const Resting x{c, tight ? kept.tightLow : kept.restLow, tight ? kept.tightHigh : kept.restHigh};
     const float height = x.high.y - x.low.y;
     if (!(height <= RestingRoot::kTall)) {
         r->tall.push_back(x);
@@ -304,7 +310,7 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m)
     kept.restSince = stepCount_;
     // Its transform and those above it tell the world when it may move against the root.
     Transform* t = c->transform();
-    t->physicsWatch_ |= Transform::kWatchedHere;
+    t->physicsWatch_ |= tight ? Transform::kWatchedHere | Transform::kWatchedTurn : Transform::kWatchedHere;
     for (Transform* p = t->parent(); p && !(p->physicsWatch_ & Transform::kWatchedBelow); p = p->parent())
         p->physicsWatch_ |= Transform::kWatchedBelow;
 }
@@ -589,6 +595,8 @@ void PhysicsWorld::Consider(Collider* c) {
         return;
     }
     candidates_.push_back({c, serial, bi, nullptr, 0});
+    // Its box in the broad phase is this one unless it is swept from a position without a box.
+    if (!c->cache_->hasPrevious && c->cache_->hasPreviousPosition) bodiedBoxesKnown_ = false;
     Obb box = c->WorldBox();
     Aabb bounds = box.Bounds();
     bodiedReach_.push_back((c->cache_->hasPrevious ? Aabb::Union(c->cache_->previousBounds, bounds) : bounds).Expanded(kContactOffset));
@@ -609,6 +617,7 @@ void PhysicsWorld::GatherEntries() {
     // turning coins and thorns only those around the character cost a box.
     candidates_.clear();
     bodiedReach_.clear();
+    bodiedBoxesKnown_ = true;
     for (const auto& [serial, c] : active_) Consider(c);
     bool cull = bodiedReach_.size() <= BroadPhase::kFewBodied;
     if (!cull && restingCount() > 0) {
@@ -616,6 +625,7 @@ void PhysicsWorld::GatherEntries() {
         WakeAll();
         candidates_.clear();
         bodiedReach_.clear();
+        bodiedBoxesKnown_ = true;
         for (const auto& [serial, c] : active_) Consider(c);
     }
     std::swap(roots_, lastRoots_);
@@ -647,19 +657,23 @@ void PhysicsWorld::GatherEntries() {
         ColliderCache& kept = *c->cache_;
         Vector3 at;
         float reach = -1;  // not worked out yet
+        bool takeTight = false;  // its box, worked out below, is the one it keeps from the root
+        Vector3 rootNow;         // then where its root stands
         if (bi < 0 && cull) {
             // Most colliders ride on the building and nothing else moves them: from what they
             // kept they are left out without working out where they stand. Their own turn
-            // changes neither where they sit nor how far they reach.
+            // changes neither where they sit nor how far they reach; while it stays too, the
+            // box they kept from the root holds them as tightly as their box itself.
             const std::uint64_t chain = candidate.chain;
             const Transform* root = candidate.root;
             if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
             const RootMotion& m = *lastMotion;
             const bool still = m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
                                kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape);
+            const bool tight = still && kept.hasTight && kept.tightTurn == t->turnRevision();
             if (still) {
                 // It sat still on the root, so over the step it swept what the root swept.
-                const Vector3 lo = kept.restLow, hi = kept.restHigh;
+                const Vector3 lo = tight ? kept.tightLow : kept.restLow, hi = tight ? kept.tightHigh : kept.restHigh;
                 const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
                                         hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
                 if (clearOfAll || !MeetsABody({m.low + lo, m.high + hi})) {
@@ -670,7 +684,7 @@ void PhysicsWorld::GatherEntries() {
                     // What it kept held over a whole step: it is at rest and no longer walked
                     // until told otherwise. (One moved every frame never gets here.)
                     if (!kept.body && t != root) {
-                        Rest(c, root, m);
+                        Rest(c, root, m, tight);
                         resters_.push_back(candidate.serial);
                     }
                     continue;
@@ -687,12 +701,15 @@ void PhysicsWorld::GatherEntries() {
                     kept.restChain = chain;
                     kept.restStamp = t->hierarchyStamp();
                     kept.restShape = c->shapeKey();
+                    kept.hasTight = false;
                 }
                 kept.restOffset = at - m.now;
                 kept.restReach = reach;
                 const float r = reach + kContactOffset;
                 kept.restLow = kept.restOffset - Vector3{r, r, r};
                 kept.restHigh = kept.restOffset + Vector3{r, r, r};
+                takeTight = !tight;
+                rootNow = m.now;
             }
             if (!MayMeetABody(*c, at, reach)) {
                 // Out of this step: the next one that takes it sweeps from here.
@@ -709,6 +726,15 @@ void PhysicsWorld::GatherEntries() {
         }
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
+        if (takeTight) {
+            const float distance = std::max({std::fabs(bounds.min.x), std::fabs(bounds.min.y), std::fabs(bounds.min.z),
+                                        std::fabs(bounds.max.x), std::fabs(bounds.max.y), std::fabs(bounds.max.z)});
+            const float grow = kContactOffset + kTightSlack + distance * 1e-5f;
+            kept.hasTight = true;
+            kept.tightTurn = t->turnRevision();
+            kept.tightLow = bounds.min - rootNow - Vector3{grow, grow, grow};
+            kept.tightHigh = bounds.max - rootNow + Vector3{grow, grow, grow};
+        }
         if (!kept.hasPrevious) {
             // Its box was not worked out at the last step. When its transform's position was,
             // it is swept along the transform's move (as every box is swept: turned as it stands
@@ -718,10 +744,21 @@ void PhysicsWorld::GatherEntries() {
             kept.previousBounds = {bounds.min + back, bounds.max + back};
             kept.hasPrevious = true;
         }
+        const Aabb swept = Aabb::Union(kept.previousBounds, bounds).Expanded(kContactOffset);
+        if (bi < 0 && cull && bodiedBoxesKnown_ && !MeetsABody(swept)) {
+            // The broad phase would pair it with nothing that reports: it stands as the step
+            // leaves every entry, without being one.
+            kept.previousCenter = box.center;
+            kept.previousBounds = bounds;
+            kept.previousPosition = at;
+            kept.previousReach = reach;
+            kept.hasPreviousPosition = true;
+            continue;
+        }
         Entry e{c, c->serial_, bi, bi >= 0 && !states_[std::size_t(bi)].body->isKinematic, c->isTrigger,
                 c->gameObject()->layer, box, bounds, box.center - kept.previousCenter, reach};
         entries_.push_back(e);
-        boxes_.push_back({Aabb::Union(kept.previousBounds, bounds).Expanded(kContactOffset), bi >= 0});
+        boxes_.push_back({swept, bi >= 0});
     }
     if (!resters_.empty()) {
         // Out of the walk; both lists are by serial.

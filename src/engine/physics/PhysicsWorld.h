@@ -34,14 +34,25 @@
 // a step because its reach, kept from the root, stays clear of every body over the step is kept
 // with its root ("resting") and no longer walked: each step a root's resting colliders are
 // tested against the bodies' reach from the root's motion alone, and those that may meet one
-// (or whose shape changed) are woken and walked as any other. A resting collider wakes, before
-// anything reads it, when it leaves the world, when a body joins or leaves (its body may
-// change), when a step has more bodies than the few it culls for, when its root turns or scales,
-// and when its transform or one between it and the root tells the world it changed (the marks
-// in Transform). Woken, it stands as it would had it been walked all along: the steps that left
-// it out only ever set where it stood, which is where the root stood at the last of them plus
-// its offset. So the steps test the colliders the walk over all of them would, in the same order
-// (entries follow registration order), and come to the same results bit for bit.
+// (or whose shape changed) are woken and walked as any other. The reach kept is the box around
+// the ball its box stays within however it turns on its own; or, once its box has been worked
+// out and while its own turn stays as it was then, that box as it stands from the root, grown by
+// a slack for rounding and for a solid's push (kTightSlack): a road's marker, 80 wide and 2
+// high, then rests as soon as it is a few units clear of the bodies' height. A resting collider
+// wakes, before anything reads it, when it leaves the world, when a body joins or leaves (its
+// body may change), when a step has more bodies than the few it culls for, when its root turns
+// or scales, and when its transform or one between it and the root tells the world it changed
+// (the marks in Transform; one kept by its box as it stands tells of its own turn too). Woken,
+// it stands as it would had it been walked all along: the steps that left it out only ever set
+// where it stood, which is where the root stood at the last of them plus its offset. So the
+// steps test the colliders the walk over all of them would, in the same order (entries follow
+// registration order), and come to the same results bit for bit.
+//
+// A body-less collider whose box over the step, as the broad phase would take it, meets no box
+// of a body's collider is no entry of the step: the broad phase would pair it with nothing that
+// reports. It is left standing as every entry stands after the step (its box known), so the next
+// step sweeps it from there. The landscape's strips, on layers moved every frame, cost a box
+// each but no entry.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -136,7 +147,7 @@ private:
     void GatherEntries();
     void Consider(Collider* c);
     void WakeResting();
-    void Rest(Collider* c, const Transform* root, const RootMotion& m);
+    void Rest(Collider* c, const Transform* root, const RootMotion& m, bool tight);
     void Wake(Collider* c, const RestingRoot& r);
     void WakeAll();
     RestingRoot* RestingRootOf(const Transform* root);
@@ -205,6 +216,7 @@ private:
     std::vector<Aabb> bodiedReach_;  // the bounds the colliders of bodies sweep in the step
     std::vector<RootMotion> roots_, lastRoots_;
     Aabb bodiedUnion_;
+    bool bodiedBoxesKnown_ = true;  // bodiedReach_ holds the broad phase's boxes of the bodied colliders
     std::vector<std::pair<int, int>> pairs_;
     std::vector<std::pair<int, int>> solidPairs_;
     BroadPhase broadPhase_;
