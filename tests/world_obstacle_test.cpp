@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -380,4 +381,143 @@ TEST(ToolCombineItem, StepsItsAnimatorsOnceAFrameFromTheFrameEachStarts) {
     }
     EXPECT_EQ(first, 1);
     EXPECT_EQ(later, 4);
+}
+
+namespace {
+
+// Reads and changes made from inside a frame: before the combination's update when made before
+// it, after it when made after.
+class FrameHook : public Behaviour<FrameHook> {
+public:
+    std::function<void()> update, lateUpdate;
+    void Update() override {
+        if (update) update();
+    }
+    void LateUpdate() override {
+        if (lateUpdate) lateUpdate();
+    }
+};
+
+std::array<std::uint32_t, 4> Bits(Quaternion q) {
+    return {std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z),
+            std::bit_cast<std::uint32_t>(q.w)};
+}
+std::array<std::uint32_t, 3> Bits(Vector3 v) {
+    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+}
+
+}  // namespace
+
+TEST(ToolCombineItem, SpinsLeftUnreadComeOutAsFrameByFrameStepsToTheBit) {
+    // Coins spinning alone are not stepped but owe their turns until read. Whatever reads them,
+    // whenever (between frames, inside one before or after the combination, through a child),
+    // across pauses, a change of frame time, a turn set from outside, a magnet, a swing joining,
+    // a copy and destruction on either side of the combination, each must hold what stepping it
+    // frame by frame would: the turns of the frames it ran in, in order. A tree standing still,
+    // set to that, says what every read must give.
+    constexpr int kCoins = 8;
+    Engine e;
+    auto* before = e.CreateObject("before")->AddComponent<FrameHook>();
+    auto tree = [&](const char* name) {
+        GameObject* root = e.CreateObject(name);
+        root->transform()->SetLocalPosition({1, 2, 3});
+        root->transform()->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+        return root;
+    };
+    GameObject* root = tree("combine");
+    GameObject* still = tree("still");
+    auto* combination = root->AddComponent<ToolCombineItem>();
+    std::vector<GameObject*> coin, mark, stillCoin, stillMark;
+    std::vector<Quaternion> want;
+    std::vector<Vector3> place;
+    std::vector<bool> runs(kCoins, true);
+    for (int i = 0; i < kCoins; ++i) {
+        place.push_back({float(i), 0, 0});
+        want.push_back(Quaternion::Euler(0, 7.0f * float(i), 3));
+        for (auto [parent, c, m] : {std::tuple{root, &coin, &mark}, std::tuple{still, &stillCoin, &stillMark}}) {
+            c->push_back(Child(e, parent, "coin", i == 6 ? "Gold1" : "Untagged", place[i]));
+            c->back()->transform()->SetLocalRotation(want[i]);
+            m->push_back(Child(e, c->back(), "mark", "Untagged", {0.5f, 0, 1}));
+        }
+        coin[i]->AddComponent<ObstacleAni>()->SetRotateState(3);
+    }
+    auto* after = e.CreateObject("after")->AddComponent<FrameHook>();
+    GameObject* magnet = e.CreateObject("magnet");
+    magnet->transform()->SetPosition({-4, 9, 2});
+
+    int frame = -1;
+    float dt = 1.0f / 60;
+    bool pulling = false;
+    // Coin i read first through its child, its world turn or its local turn, by turns.
+    auto check = [&](int i, const char* when) {
+        stillCoin[i]->transform()->SetLocalPosition(i == 6 ? place[i] : coin[i]->transform()->localPosition());
+        stillCoin[i]->transform()->SetLocalRotation(want[i]);
+        Transform* t = coin[i]->transform();
+        const Vector3 markAt = i % 3 == 0 ? mark[i]->transform()->position() : Vector3{};
+        const Quaternion world = i % 3 == 1 ? t->rotation() : Quaternion{};
+        SCOPED_TRACE(::testing::Message() << "coin " << i << " frame " << frame << " " << when);
+        ASSERT_EQ(Bits(t->localRotation()), Bits(want[i]));
+        if (i % 3 == 0) {
+            ASSERT_EQ(Bits(markAt), Bits(stillMark[i]->transform()->position()));
+        }
+        if (i % 3 == 1) {
+            ASSERT_EQ(Bits(world), Bits(stillCoin[i]->transform()->rotation()));
+        }
+        ASSERT_EQ(Bits(t->rotation()), Bits(stillCoin[i]->transform()->rotation()));
+        ASSERT_EQ(Bits(mark[i]->transform()->position()), Bits(stillMark[i]->transform()->position()));
+        if (i == 6) {
+            ASSERT_EQ(Bits(t->position()), Bits(stillCoin[i]->transform()->position()));
+        }
+    };
+    before->update = [&] {
+        if (frame == 40) {
+            e.Destroy(coin[4]);  // before the combination: no turn this frame
+            runs[4] = false;
+        }
+        check(7, "before");
+    };
+    after->update = [&] {
+        // The combination's update, as it would step them: the magnet first, then the turns.
+        if (pulling) {
+            stillCoin[6]->transform()->SetLocalPosition(place[6]);
+            const Vector3 towards = magnet->transform()->position() - stillCoin[6]->transform()->position();
+            if (towards.SqrMagnitude() >= 1e-12f) place[6] = place[6] + want[6] * (towards.Normalized() * (15 * dt));
+        }
+        for (int i = 0; i < kCoins; ++i)
+            if (runs[i]) want[i] = want[i] * Quaternion::Euler(0, 200 * dt, 0);
+        check(7, "after");
+        if (frame == 50) {
+            e.Destroy(coin[5]);  // after it: turned this frame
+            runs[5] = false;
+        }
+    };
+    after->lateUpdate = [&] {
+        if (frame == 40) check(4, "destroyed before");
+        if (frame == 50) check(5, "destroyed after");
+    };
+    const int every[kCoins] = {1, 2, 3, 5, 7, 11, 4, 1};
+    for (frame = 0; frame < 60; ++frame) {
+        dt = frame >= 30 && frame < 45 ? 0.05f : 1.0f / 60;
+        if (frame == 11) coin[1]->SetActive(false), runs[1] = false;
+        if (frame == 17) coin[1]->SetActive(true), runs[1] = true;
+        if (frame == 13) coin[2]->GetComponent<ObstacleAni>()->SetEnabled(false), runs[2] = false;
+        if (frame == 20) coin[2]->GetComponent<ObstacleAni>()->SetEnabled(true), runs[2] = true;
+        if (frame == 20) combination->RealizeMagnetTool(magnet->transform()), pulling = true;
+        if (frame == 25) {
+            want[3] = Quaternion::Euler(0, 0, 45);
+            coin[3]->transform()->SetLocalRotation(want[3]);
+        }
+        if (frame == 28) {
+            GameObject* copy = e.Instantiate(coin[3]);
+            ASSERT_EQ(Bits(copy->transform()->localRotation()), Bits(want[3]));
+            e.Destroy(copy);
+        }
+        if (frame == 35) coin[0]->AddComponent<ObstacleAni>()->SetMoveState(1);
+        e.Step(dt);
+        for (int i = 0; i < kCoins; ++i)
+            if (runs[i] && every[i] && frame % every[i] == every[i] - 1) check(i, "between frames");
+        if (HasFatalFailure()) return;
+    }
+    for (int i = 0; i < kCoins; ++i)
+        if (runs[i]) check(i, "at the end");
 }

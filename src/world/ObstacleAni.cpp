@@ -48,7 +48,20 @@ void ObstacleAni::Start() {
     }
 }
 
+void ObstacleAni::OnEnable() {
+    // Back to life (it stopped owing as it went): what it owed is worked out, and it owes again
+    // from the next frame its combination steps.
+    if (!owing_.deferred) return;
+    if (owing_.owing) transform()->SettleTurn();
+    owing_.stopped = false;
+    if (ToolCombineItem* driver = driver_.get()) driver->Expect(this);
+}
+
+void ObstacleAni::OnDisable() { StopOwing(); }
+
 void ObstacleAni::OnDestroy() {
+    // An object that goes takes its transform along; one that stays keeps its turns.
+    if (owing_.owing && !gameObject()->isDestroyed()) transform()->SettleTurn();
     if (ToolCombineItem* driver = driver_.get()) driver->Release(this);
 }
 
@@ -94,11 +107,66 @@ void ObstacleAni::AnimateAll(std::span<ObstacleAni* const> animators, float dt) 
 }
 
 void ObstacleAni::SetMoveState(int value) {
+    StepOneByOne();
     moveState = value;
     if (value == kSwing) {
         forward_bacak_min = transform()->localPosition().z;
         forward_bacak_max = forward_bacak_min - moveOffset;
     }
+}
+
+void ObstacleAni::SetRotateState(int value) {
+    StepOneByOne();
+    rotateState = value;
+}
+
+bool ObstacleAni::OnlySpins() const { return rotateState == kSpin && moveState != kSwing; }
+
+void ObstacleAni::Owe(float dt) {
+    owing_.expected = false;
+    if (!owing_.deferred) return;
+    // The columns of the frame's turn, as Step keeps them.
+    const float degrees = rotateSpeed * dt;
+    if (degrees != spinDegrees_) {
+        spinDegrees_ = degrees;
+        Columns(Quaternion::Euler(0, degrees, 0), spinColumns_);
+    }
+    owing_.owing = true;
+    owing_.stopped = false;
+    transform()->DeferTurn(this);
+}
+
+void ObstacleAni::Expect(std::uint32_t now) {
+    owing_.since = now;
+    owing_.expected = true;
+}
+
+void ObstacleAni::StepOneByOne() {
+    if (!owing_.deferred) return;
+    if (owing_.owing) transform()->SettleTurn();
+    owing_.deferred = false;
+    if (ToolCombineItem* driver = driver_.get()) driver->StepOneByOne(this);
+}
+
+Quaternion ObstacleAni::Settle(Quaternion from, std::uint32_t& turns) {
+    // Every turn owed is a frame's step at one frame rate (the combination has what is owed
+    // worked out before the rate changes): the same product with the same columns, in order.
+    ToolCombineItem* driver = driver_.get();
+    // One whose combination went stopped owing as it went (with none left, none is owed).
+    const bool stopped = owing_.stopped || !driver;
+    const std::uint32_t end = owing_.stopped ? owing_.until : driver ? driver->spinFrames() : owing_.since;
+    for (std::uint32_t n = end - owing_.since; n > 0; --n) from = Turn(from, spinColumns_);
+    turns += end - owing_.since;
+    owing_.owing = false;
+    if (!stopped) driver->Expect(this);
+    return from;
+}
+
+void ObstacleAni::StopOwing() {
+    if (!owing_.owing || owing_.stopped) return;
+    ToolCombineItem* driver = driver_.get();
+    owing_.until = driver ? driver->spinFrames() : owing_.since;
+    owing_.stopped = true;
 }
 
 }  // namespace vantrell

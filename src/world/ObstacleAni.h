@@ -7,6 +7,14 @@
 // not take a turn of its own in the frame: the combination (ToolCombineItem) steps all of its
 // animators in one loop, at its own turn, which comes before theirs, and nothing else in the
 // frame touches what they move. One under no combination updates itself.
+//
+// Most of them only spin, and almost nothing ever looks at a spinning coin: one that spins alone
+// on its object is not stepped at all but owes its turns (Transform::DeferTurn), counted by its
+// combination's frames, and works them out, in order, when its transform is read. It owes a turn
+// for exactly the frames it would have been stepped in: from the frame its combination takes it
+// on, or the turns were last worked out, or it came back to life, until it is disabled,
+// deactivated or destroyed.
+#include <cstdint>
 #include <span>
 
 #include "engine/scene/GameObject.h"
@@ -15,11 +23,13 @@ namespace vantrell {
 
 class ToolCombineItem;
 
-class ObstacleAni : public Behaviour<ObstacleAni> {
+class ObstacleAni : public Behaviour<ObstacleAni>, private DeferredTurn {
 public:
     // Hooks.
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // One frame of the swing and the spin, `dt` seconds long.
@@ -38,9 +48,10 @@ public:
     int MoveState() const { return moveState; }
     void SetMoveState(int value);
     int RotateState() const { return rotateState; }
-    void SetRotateState(int value) { rotateState = value; }
+    void SetRotateState(int value);
 
 private:
+    friend class ToolCombineItem;
     // Animate's body, made in line in the combination's loop.
     [[gnu::always_inline]] void Step(float dt);
 
@@ -58,6 +69,32 @@ private:
     // (see ObstacleAni.cpp); no turn at first.
     float spinDegrees_ = 0;
     float spinColumns_[4][4] = {{0, 0, 0, 1}, {1, -0.0f, 0, -0.0f}, {0, 1, -0.0f, -0.0f}, {-0.0f, 0, 1, -0.0f}};
+
+    // Whether it would turn and nothing else (the one kind whose turns may be owed).
+    bool OnlySpins() const;
+    // The combination's side of owing turns. Owe: this frame's turn, at `dt`, and those after
+    // it are owed (it was expected to, and runs). Expect: it owes none now and owes the turns of
+    // the frames after `now` (in its combination's count) once the next one comes. StepOneByOne:
+    // what it owes is worked out and it is stepped every frame from now on.
+    void Owe(float dt);
+    void Expect(std::uint32_t now);
+    void StepOneByOne();
+    // DeferredTurn.
+    Quaternion Settle(Quaternion from, std::uint32_t& turns) override;
+    void StopOwing() override;
+
+    // How its turns stand while they may be owed; a copy starts with none of it.
+    struct Owing {
+        bool deferred = false;  // its turns are owed rather than made, frame by frame
+        bool owing = false;     // its transform owes the turns after `since`
+        bool stopped = false;   // it stopped running: the turns owed end at `until`
+        bool expected = false;  // in its combination's list of those to owe the next turn
+        std::uint32_t since = 0, until = 0;
+        Owing() = default;
+        Owing(const Owing&) {}
+        Owing& operator=(const Owing&) { return *this; }
+    };
+    Owing owing_;
 };
 
 }  // namespace vantrell

@@ -1,5 +1,7 @@
 #include "world/ToolCombineItem.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "world/ObstacleAni.h"
@@ -21,6 +23,10 @@ void ToolCombineItem::Start() {
     // A copy of a running combination starts afresh: its own animators take themselves on as
     // they start, after this.
     adopted_.clear();
+    stepped_.clear();
+    expected_.clear();
+    spinFrames_ = 0;
+    spinDt_ = -1;
     running_ = true;
     if (groupIndex != kColumnTemplate) return;
     Transform* piece = transform()->GetChild(1);
@@ -37,16 +43,81 @@ void ToolCombineItem::Start() {
 
 void ToolCombineItem::Update() {
     if (isCanPlayMagnetAni) PullMagnetCoins();
-    if (!adopted_.empty()) ObstacleAni::AnimateAll(adopted_, engine().time().deltaTime());
+    if (adopted_.empty()) return;
+    const float dt = engine().time().deltaTime();
+    if (dt != spinDt_) {
+        // The turns owed so far were made at the old frame time: worked out before a turn of
+        // another size is owed.
+        for (ObstacleAni* ani : adopted_)
+            if (ani->owing_.owing) ani->transform()->SettleTurn();
+        spinDt_ = dt;
+    }
+    // This frame's turn of every animator that owes its turns, all at once: nothing reads them
+    // from here to the end of this loop but the animators stepped one by one, none of which
+    // reads another's transform.
+    ++spinFrames_;
+    const std::size_t expected = expected_.size();
+    for (std::size_t i = 0; i < expected; ++i) {
+        ObstacleAni* ani = expected_[i];
+        if (ani->Runs())
+            ani->Owe(dt);
+        else
+            ani->owing_.expected = false;  // expected again as it comes back to life
+    }
+    // Any worked out meanwhile owe from the next frame.
+    expected_.erase(expected_.begin(), expected_.begin() + std::ptrdiff_t(expected));
+    if (!stepped_.empty()) ObstacleAni::AnimateAll(stepped_, dt);
+}
+
+void ToolCombineItem::OnDestroy() {
+    // One carried off elsewhere outlives its combination, and owes no turn from now on.
+    for (ObstacleAni* ani : adopted_)
+        if (ani->driver_.get() == this) ani->StopOwing();
 }
 
 bool ToolCombineItem::Adopt(ObstacleAni* ani) {
     if (!running_ || !ani) return false;
+    // Two animators on one object step one after the other, each reading what the other made:
+    // both are stepped one by one, in order.
+    bool alone = true;
+    for (const auto& component : ani->gameObject()->components()) {
+        auto* other = dynamic_cast<ObstacleAni*>(component.get());
+        if (!other || other == ani) continue;
+        alone = false;
+        other->StepOneByOne();
+    }
     adopted_.push_back(ani);
+    // Room for every one of them, so that a frame never makes any.
+    expected_.reserve(adopted_.size());
+    stepped_.reserve(adopted_.size());
+    if (alone && ani->OnlySpins()) {
+        ani->owing_.deferred = true;
+        Expect(ani);
+    } else {
+        stepped_.push_back(ani);
+    }
     return true;
 }
 
-void ToolCombineItem::Release(const ObstacleAni* ani) { std::erase(adopted_, ani); }
+void ToolCombineItem::Release(const ObstacleAni* ani) {
+    std::erase(adopted_, ani);
+    std::erase(stepped_, ani);
+    std::erase(expected_, ani);
+}
+
+void ToolCombineItem::Expect(ObstacleAni* ani) {
+    const bool listed = ani->owing_.expected;
+    ani->Expect(spinFrames_);
+    if (!listed) expected_.push_back(ani);
+}
+
+void ToolCombineItem::StepOneByOne(const ObstacleAni* ani) {
+    // In its place among the others, in the order they started.
+    if (std::find(stepped_.begin(), stepped_.end(), ani) != stepped_.end()) return;
+    stepped_.clear();
+    for (ObstacleAni* a : adopted_)
+        if (!a->owing_.deferred) stepped_.push_back(a);
+}
 
 void ToolCombineItem::PullMagnetCoins() {
     Transform* target = magnet_target_point_trans.get();

@@ -2,6 +2,7 @@
 // The root of one hand-made combination of hazards ("Thorn"), coins ("Gold1") and blocks on a
 // road segment. It holds the segment's pickup in its tool slot (child 0), brings its hazards to
 // life as the run goes on, and carries out the magnet, bomb and heart-limit services.
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -28,11 +29,20 @@ private:
     // has run.
     PooledVector<ObstacleAni*> adopted_;
     bool running_ = false;
+    // Of those, the ones stepped one by one, in the same order; the others only spin and owe
+    // their turns (see ObstacleAni). The frames stepped so far (what the turns owed are counted
+    // in), the frame time of the last, and those that owe none now and are to owe the next
+    // frame's turn if they run then.
+    PooledVector<ObstacleAni*> stepped_;
+    std::uint32_t spinFrames_ = 0;
+    float spinDt_ = -1;
+    PooledVector<ObstacleAni*> expected_;
 
 public:
     // Hooks.
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Operations.
     void InitTool(const GameObject* tool, int aniType);
@@ -45,6 +55,11 @@ public:
     bool Adopt(ObstacleAni* ani);
     // Drops `ani` (being destroyed) from the animators this combination steps.
     void Release(const ObstacleAni* ani);
+    // For the animators whose turns are owed: the frames this combination has stepped; `ani`
+    // owes none now and is to owe from the next frame on; `ani` is to be stepped one by one.
+    std::uint32_t spinFrames() const { return spinFrames_; }
+    void Expect(ObstacleAni* ani);
+    void StepOneByOne(const ObstacleAni* ani);
 
     // Timed routines.
     Routine WaitStartSwing(Ref<Transform> hazard, float seconds);

@@ -4,7 +4,8 @@
 // does not wait, to 60 frames a second by sleeping, so an idle menu leaves the processor alone.
 // Losing focus or being minimised pauses the frame loop and the sound; coming back resumes
 // without a jump in game time, as a frame is never longer than `maxFrameSeconds`. Closing the
-// window ends the loop between two frames.
+// window ends the loop between two frames. The program reaches it through the window module
+// (WindowBackends.h), as a GameWindow; the tests link it directly.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,7 @@ public:
     void PushFocus(bool gained);
     void PushClose();
 
+    // The engine's current frame drawn by this window's renderer and read back.
     Image Picture() override;
 
     GlesRenderBackend& renderer() { return *renderer_; }

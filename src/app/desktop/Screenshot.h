@@ -2,7 +2,7 @@
 // One picture of the engine's world as it stands, drawn offscreen (SDL's offscreen video driver:
 // real GL ES 3 on the software rasteriser, no display needed) and written as a PNG. The engine
 // goes back to drawing nothing afterwards, so a headless run pays for GL only at the moment the
-// picture is taken.
+// picture is taken (the program loads the window module, which holds this, only then).
 #include <ostream>
 #include <string>
 

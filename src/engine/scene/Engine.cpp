@@ -241,7 +241,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneCon
     Transform* st = src->transform_;
     Transform* dt = dst->transform_;
     dt->localPosition_ = st->localPosition_;
-    dt->localRotation_ = st->localRotation_;
+    dt->localRotation_ = st->localRotation();
     dt->localScale_ = st->localScale_;
     if (parent) dt->Attach(parent);
     ctx.Map(src, dst);
@@ -390,6 +390,8 @@ void Engine::Destroy(GameObject* object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        // No longer updated, so no longer turned; it may still be read until it goes.
+        if (o->transform_->stale_ & Transform::kTurnOwed) o->transform_->deferredTurn_->StopOwing();
         for (Transform* c : o->transform_->children_) stack.push_back(c->gameObject());
     }
     pendingDestroy_.push_back(object);

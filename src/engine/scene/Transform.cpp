@@ -10,6 +10,7 @@
 namespace vantrell {
 
 void Transform::RefreshWorld() const {
+    if (stale_ & kTurnOwed) PayOwedTurns();
     const WorldValues* p = parent_ ? &parent_->World() : nullptr;
     if (stale_ & kShapeStale) {
         // The local map: scale, then rotate.
@@ -48,6 +49,13 @@ void Transform::RefreshPosition() const {
     stale_ &= ~kPositionStale;
 }
 
+
+void Transform::PayOwedTurns() const {
+    // Settling changes what the transform stands for in no way, only when it is worked out.
+    auto* self = const_cast<Transform*>(this);
+    stale_ &= ~kTurnOwed;
+    self->localRotation_ = deferredTurn_->Settle(localRotation_, self->turnRevision_);
+}
 
 void Transform::MarkMoved(unsigned what) {
     if ((stale_ & what) == what) return;  // and so is everything under it
@@ -88,7 +96,7 @@ void Transform::SetRotation(Quaternion world) {
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation_.Inverse() * (p - localPosition_);
+    p = localRotation().Inverse() * (p - localPosition_);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }

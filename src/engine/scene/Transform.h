@@ -11,12 +11,19 @@
 // moving up costs each collider a position, not a whole map. The invariant that makes marking
 // cheap: what is current in a transform is current in its parent, so marking stops at the first
 // transform found already marked as much.
+//
+// A turn may also be owed rather than made (DeferTurn): the spinning coins and thorns of a face
+// turn every frame and are seldom looked at, so their driver counts the frames and the rotation
+// is worked out, frame by frame as it would have been, the first time anything reads it or what
+// hangs below it. A transform owing a turn stands marked as a turned one does, and every read of
+// its rotation, its turn's count or anything worked out from them settles it first.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DeferredTurn.h"
 
 namespace vantrell {
 
@@ -25,7 +32,7 @@ public:
     Transform() = default;
     // A copied transform starts unparented; Instantiate rebuilds the hierarchy.
     Transform(const Transform& o)
-        : Behaviour<Transform>(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_),
+        : Behaviour<Transform>(o), localPosition_(o.localPosition_), localRotation_(o.localRotation()),
           localScale_(o.localScale_) {}
 
     Vector3 localPosition() const { return localPosition_; }
@@ -35,16 +42,29 @@ public:
         MarkMoved(kPositionStale);
         if (physicsWatch_ & kWatchedHere || (physicsWatch_ & kWatchedBelow && parent_)) TellPhysics();
     }
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const {
+        if (stale_ & kTurnOwed) SettleTurn();
+        return localRotation_;
+    }
     void SetLocalRotation(Quaternion q) {
+        if (stale_ & kTurnOwed) SettleTurn();  // its count of turns goes on from the turns owed
         localRotation_ = q;
         ++turnRevision_;
-        MarkMoved(kShapeStale);
-        // Its own turn moves none of its colliders against the root, only what hangs below; but
-        // it turns the box of one the physics keeps as it stands (kWatchedTurn).
-        if (physicsWatch_ & kWatchedTurn || (physicsWatch_ & kWatchedBelow && parent_)) TellPhysics();
+        NoteTurned();
     }
-    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    // This frame's turn is owed to `by` rather than made: marked (and told) as SetLocalRotation
+    // would, and worked out by `by` when anything reads it. `by` owes one turn a frame until it
+    // has been settled or stops owing.
+    void DeferTurn(DeferredTurn* by) {
+        deferredTurn_ = by;
+        NoteTurned();
+        stale_ |= kTurnOwed;
+    }
+    // Works out the turns owed now, if any.
+    void SettleTurn() const {
+        if (stale_ & kTurnOwed) PayOwedTurns();
+    }
+    Vector3 localEulerAngles() const { return localRotation().EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
@@ -68,10 +88,10 @@ public:
     Vector3 lossyScale() const { return World().scale; }
 
     // Moves by `delta` in this transform's own axes.
-    void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + localRotation_ * delta); }
+    void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + localRotation() * delta); }
     // Moves by `delta` in world axes.
     void TranslateWorld(Vector3 delta) { SetPosition(position() + delta); }
-    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation() * Quaternion::Euler(eulerDegrees)); }
 
     Vector3 TransformPoint(Vector3 local) const {
         const WorldValues& w = World();
@@ -120,7 +140,10 @@ private:
     // rest, as a transform's own turn moves nothing but what hangs below it. A sum of these up a
     // chain tells whether anything on it changed.
     std::uint32_t placeRevision() const { return placeRevision_; }
-    std::uint32_t turnRevision() const { return turnRevision_; }
+    std::uint32_t turnRevision() const {
+        if (stale_ & kTurnOwed) SettleTurn();
+        return turnRevision_;
+    }
 
     // Where the transform stands in the world: the composed map of local points to world points
     // (columns of its linear part, then `position`), the rotation with its axes, and the lossy
@@ -134,7 +157,9 @@ private:
         float stretch;     // the Frobenius norm of the columns
         float scaleBound;  // the largest component of scale in size
     };
-    static constexpr unsigned kPositionStale = 1, kShapeStale = 2;
+    // kTurnOwed: the turns owed to deferredTurn_ are not in localRotation_ yet (never without
+    // kShapeStale).
+    static constexpr unsigned kPositionStale = 1, kShapeStale = 2, kTurnOwed = 4;
     const WorldValues& World() const {
         if (stale_) RefreshWorld();
         return world_;
@@ -143,6 +168,14 @@ private:
     void RefreshPosition() const;
     // Marks what `what` changed in this transform, and what that changes under it, as stale.
     void MarkMoved(unsigned what);
+    // What a new local rotation changes, apart from the rotation.
+    void NoteTurned() {
+        MarkMoved(kShapeStale);
+        // Its own turn moves none of its colliders against the root, only what hangs below; but
+        // it turns the box of one the physics keeps as it stands (kWatchedTurn).
+        if (physicsWatch_ & kWatchedTurn || (physicsWatch_ & kWatchedBelow && parent_)) TellPhysics();
+    }
+    void PayOwedTurns() const;
     // Hangs this transform last under `parent` (or under nothing), keeping its local values.
     void Attach(Transform* parent);
     // Gives this transform and everything under it the hierarchy stamp `stamp`.
@@ -175,6 +208,8 @@ private:
     Vector3 localScale_ = Vector3::One();
     std::vector<Transform*, PoolAllocator<Transform*>> children_;
     mutable WorldValues world_;
+    // Who works out the turns owed (kTurnOwed).
+    DeferredTurn* deferredTurn_ = nullptr;
 };
 
 }  // namespace vantrell
