@@ -244,6 +244,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, CloneCon
     dt->localRotation_ = st->localRotation();
     dt->localScale_ = st->localScale_;
     if (parent) dt->Attach(parent);
+    dt->children_.reserve(st->children_.size());
     ctx.Map(src, dst);
     ctx.Map(st, dt);
     for (std::size_t i = 1; i < src->components_.size(); ++i) {

@@ -46,6 +46,8 @@ void Transform::RefreshPosition() const {
     } else {
         world_.position = l;
     }
+    // Called only while its position is stale: one more child of its parent is current.
+    if (parent_) ++parent_->currentChildren_;
     stale_ &= ~kPositionStale;
 }
 
@@ -59,19 +61,39 @@ void Transform::PayOwedTurns() const {
 
 void Transform::MarkMoved(unsigned what) {
     if ((stale_ & what) == what) return;  // and so is everything under it
+    if (what & ~stale_ & kPositionStale && parent_) --parent_->currentChildren_;
     stale_ |= what;
     // Under a new shape everything moves; under a new position only the positions do. A child
     // already marked as much is passed over here, not called: the building moving every frame
-    // finds most of its thousands of pieces still marked from the frame before.
-    const unsigned below = (what & kShapeStale) ? (kShapeStale | kPositionStale) : kPositionStale;
-    for (Transform* c : children_)
-        if ((c->stale_ & below) != below) c->MarkMoved(below);
+    // finds most of its thousands of pieces still marked from the frame before. Under a new
+    // position the children whose position is current are counted, so the walk stops after the
+    // last of them without looking at the rest, and looks at none when none is.
+    if (what & kShapeStale) {
+        for (Transform* c : children_)
+            if ((c->stale_ & (kShapeStale | kPositionStale)) != (kShapeStale | kPositionStale))
+                c->MarkMoved(kShapeStale | kPositionStale);
+        return;
+    }
+    std::uint32_t left = currentChildren_;
+    for (auto c = children_.begin(); left && c != children_.end(); ++c) {
+        if ((*c)->stale_ & kPositionStale) continue;
+        --left;
+        (*c)->MarkMoved(kPositionStale);
+    }
 }
 
 void Transform::Attach(Transform* parent) {
-    if (parent_) std::erase(parent_->children_, this);
+    // It counts among its parent's current children while its position is.
+    const std::uint32_t current = stale_ & kPositionStale ? 0 : 1;
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_->currentChildren_ -= current;
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->currentChildren_ += current;
+    }
     ++placeRevision_;
     MarkMoved(kShapeStale | kPositionStale);
     Stamp(gameObject()->engine().NoteReparented());

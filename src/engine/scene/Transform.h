@@ -10,7 +10,8 @@
 // scale of everything under it as they were, so it marks only the positions there: the face
 // moving up costs each collider a position, not a whole map. The invariant that makes marking
 // cheap: what is current in a transform is current in its parent, so marking stops at the first
-// transform found already marked as much.
+// transform found already marked as much; and each transform counts its children whose
+// position is current, so a move of position looks only at as many children as it must mark.
 //
 // A turn may also be owed rather than made (DeferTurn): the spinning coins and thorns of a face
 // turn every frame and are seldom looked at, so their driver counts the frames and the rotation
@@ -207,6 +208,9 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     std::vector<Transform*, PoolAllocator<Transform*>> children_;
+    // How many of children_ have a current position (no kPositionStale): a move of position
+    // marks only those.
+    std::uint32_t currentChildren_ = 0;
     mutable WorldValues world_;
     // Who works out the turns owed (kTurnOwed).
     DeferredTurn* deferredTurn_ = nullptr;
