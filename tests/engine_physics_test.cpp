@@ -166,7 +166,8 @@ TEST(PhysicsTriggers, CollidersComingFromFarOrReachingFarFromTheirPositionAreMet
 // walked; whatever then moves it against the building, changes its shape, takes it out and puts
 // it back, or gives it a body, it is met at once, as if it had been walked all along. Both a small
 // coin (kept by the ball its turns stay within) and a wide flat marker (kept by its box as it
-// stands, which its own turn changes) rest and are met.
+// stands, which its own turn changes) rest and are met, whether the building moves or only the
+// piece they hang from does (as the landscape's layers move under a still root).
 TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
     struct Case {
         const char* what;
@@ -230,6 +231,13 @@ TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
              piece->transform()->SetLocalPosition({0, 14.5f, 0});
              piece->SetActive(true);
          }},
+        {"piece rehung under a body", [](Engine& e, GameObject*, GameObject* piece, GameObject* coin, GameObject*) {
+             GameObject* mark = MakeBox(e, "mark", coin->transform()->position(), {1, 1, 1}, false);
+             mark->transform()->SetParent(piece->transform()->parent(), true);
+             e.Step(0.02f);
+             piece->transform()->SetParent(e.Find("carrier")->transform(), true);
+         },
+         "coin:enter:mark/Untagged"},
         {"piece given a body", [](Engine& e, GameObject*, GameObject* piece, GameObject* coin, GameObject*) {
              // A body-less marker where the coin rests meets it only once the coin has a body.
              GameObject* mark = MakeBox(e, "mark", coin->transform()->position(), {1, 1, 1}, false);
@@ -239,15 +247,21 @@ TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
          },
          "coin:enter:mark/Untagged"},
     };
+    for (bool pieceMoves : {false, true})
     for (bool flat : {false, true})
     for (const Case& c : cases) {
         if (c.flatOnly && !flat) continue;
-        SCOPED_TRACE(fmt::format("{}, {}", c.what, flat ? "flat marker" : "coin"));
+        SCOPED_TRACE(fmt::format("{}, {}, {} moves", c.what, flat ? "flat marker" : "coin", pieceMoves ? "piece" : "building"));
         Journal j;
         Engine e;
-        GameObject* building = MakeRisingBuilding(e, j, 0.5f, 0.5f);
+        GameObject* building = MakeRisingBuilding(e, j, pieceMoves ? 0 : 0.5f, 0.5f);
         GameObject* piece = e.CreateObject("piece", building->transform());
         piece->transform()->SetLocalPosition({0, -15.5f, 0});
+        if (pieceMoves) {
+            // Where the rising building would be by the change; the piece creeps, but every frame.
+            building->transform()->SetPosition({0, 0.5f, 0});
+            piece->AddComponent<Mover>()->velocity = {0, 0.01f, 0};
+        }
         // The flat one reaches 80 from its position as a ball, but only 0.15 up and down.
         GameObject* coin = MakeBox(e, "coin", {}, flat ? Vector3{80, 0.3f, 80} : Vector3{0.3f, 0.3f, 0.3f}, true,
                                    piece->transform(), "Gold1");
@@ -255,6 +269,10 @@ TEST(PhysicsTriggers, RestingColliderChangedOnTheBuildingIsMet) {
         coin->AddComponent<Recorder>(&j);
         GameObject* elsewhere = e.CreateObject("elsewhere", building->transform());
         elsewhere->transform()->SetLocalPosition({0, 14.5f, 0});
+        // A body far off without a collider, to hang things from.
+        GameObject* carrier = e.CreateObject("carrier");
+        carrier->transform()->SetPosition({100, 0, 0});
+        MakeBody(carrier, true);
         RunFor(e, 1, 1.0f / 50);
         ASSERT_TRUE(j.lines.empty());
         ASSERT_EQ(e.physics().restingCount(), 1u);

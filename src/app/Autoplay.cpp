@@ -42,6 +42,16 @@ constexpr float kSegmentBelow = 32;
 constexpr float kSegmentAbove = 8;
 constexpr float kPieceBelow = 12;
 constexpr float kPieceAbove = 2;
+// What one segment holds at most, as far as any face lays: combinations, and pieces on them; and
+// how many segments are in view at once.
+constexpr std::size_t kSegmentCombinations = 8;
+constexpr std::size_t kSegmentPieces = 32;
+constexpr std::size_t kSegmentsInView = 48;
+// No piece stands this far above its segment's root: the rows sit within the segment, the column
+// hangs below it, and a moving hazard circles across and out of the face, never up. So a segment
+// whose root is this far below the lowest piece looked at holds none of them (in the full
+// foresight, which is held against the quick one, every segment is looked through all the same).
+constexpr float kHighestAboveRoot = 3;
 
 // The face's pieces as the scene builds them, half extents in world units. A thorn spins about
 // its own up axis, so across and in depth it reaches as far as its box's half diagonal.
@@ -66,6 +76,8 @@ constexpr float kTravelSlack = 0.5f;
 constexpr float kNearWall = 0.3f;
 // A plan under way is played on while what it foresaw is seen within these.
 constexpr float kExpectZ = 0.015f, kExpectVz = 0.08f, kExpectSpeed = 0.05f;
+// What a way left unweighed counts for, to the others weighed beside it: less than anything.
+constexpr float kUnweighed = 8 * kDeath;
 // Room against rounding when a piece is passed over as out of reach of a step: far more than a
 // float's error over the heights and travels foreseen, far less than any box.
 constexpr float kSkipRoom = 0.01f;
@@ -127,12 +139,13 @@ bool Autoplay::Button::Visible(Engine& engine, double now) {
 bool Autoplay::Button::PanelOpen() const { return panelObj && panelObj->activeInHierarchy(); }
 
 // Mixed so its draws do not repeat the shared generator's, which the same seed starts.
-Autoplay::Autoplay(std::uint64_t seed, bool mistakes, bool shortcuts)
-    : rng_(seed ^ 0x9E3779B97F4A7C15ull), mistakes_(mistakes), shortcuts_(shortcuts) {
+Autoplay::Autoplay(std::uint64_t seed, bool mistakes, bool shortcuts, int helpers)
+    : rng_(seed ^ 0x9E3779B97F4A7C15ull), mistakes_(mistakes), shortcuts_(shortcuts),
+      pool_(helpers == kHelpersToSuit ? WorkerPool::HelpersForThisMachine() : helpers),
+      forks_(std::size_t(pool_.workers())) {
     seen_.reserve(kMaxPieces);
     stack_.reserve(64);
-    candidates_.reserve(kReleaseFrames / kReleaseStep + 3);
-    order_.reserve(kReleaseFrames / kReleaseStep + 3);
+    segments_.reserve(kSegmentsInView);
     plan_.reserve(2 * kSwingCap + kTailFrames);
     scratch_.reserve(kSwingCap + kTailFrames);
     frameSteps_.steps.reserve(4 * kSwingCap);
@@ -431,7 +444,14 @@ const Autoplay::SegmentPieces& Autoplay::PiecesOf(const RoadItem& road, std::uin
         }
         if (!seg.used && !free) free = &seg;
     }
-    if (!found) found = free ? free : &segments_.emplace_back();
+    if (!found) found = free;
+    if (!found) {
+        // Room from the start for what a segment holds, so that the segments taking the slot
+        // over later find it there.
+        found = &segments_.emplace_back();
+        found->combinations.reserve(kSegmentCombinations);
+        found->pieces.reserve(kSegmentPieces);
+    }
     segmentCursor_ = std::size_t(found - segments_.data()) + 1;
     SegmentPieces& seg = *found;
     seg.used = true;
@@ -443,7 +463,6 @@ const Autoplay::SegmentPieces& Autoplay::PiecesOf(const RoadItem& road, std::uin
     seg.hierarchy = hierarchy;
     seg.combinations.clear();
     seg.pieces.clear();
-    seg.kinds.clear();
     stack_.clear();
     for (const Ref<GameObject>& combination : road.obstacle_lst) {
         seg.combinations.push_back(combination.get());
@@ -456,10 +475,7 @@ const Autoplay::SegmentPieces& Autoplay::PiecesOf(const RoadItem& road, std::uin
         stack_.pop_back();
         for (Transform* c : t->children()) stack_.push_back(c);
         Piece kind;
-        if (KindOf(t->gameObject(), kind)) {
-            seg.pieces.push_back(t);
-            seg.kinds.push_back(kind);
-        }
+        if (KindOf(t->gameObject(), kind)) seg.pieces.push_back({t, t->gameObject(), kind});
     }
     return seg;
 }
@@ -477,17 +493,19 @@ void Autoplay::Look(const PlayerController1& player, Vector3 me) {
         const RoadItem* road = ref.get();
         return !road || road->transform()->position().y - me.y > kSegmentAbove;
     };
+    const float lowestRoot = yWall_ - kPieceBelow - kHighestAboveRoot;
     for (auto it = std::partition_point(roads.begin(), roads.end(), above); it != roads.end(); ++it) {
         RoadItem* road = it->get();
         if (!road || road->obstacle_lst.empty()) continue;
-        if (road->transform()->position().y - me.y < -kSegmentBelow) break;
+        const float rootY = road->transform()->position().y;
+        if (rootY - me.y < -kSegmentBelow || (shortcuts_ && rootY < lowestRoot)) break;
         const SegmentPieces& seg = PiecesOf(*road, hierarchy);
-        for (std::size_t i = 0; i < seg.pieces.size(); ++i) {
-            Transform* t = seg.pieces[i];
-            GameObject* o = t->gameObject();
+        for (const PieceRef& piece : seg.pieces) {
+            Transform* t = piece.transform;
+            const GameObject* o = piece.object;
             // Off, or under an object that is.
             if (!o->activeInHierarchy()) continue;
-            Piece kind = seg.kinds[i];
+            Piece kind = piece.kind;
             if (!shortcuts_ && !KindOf(o, kind)) continue;
             const Vector3 p = t->position();
             const float y = p.y - yWall_;
@@ -785,7 +803,7 @@ bool Autoplay::RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::ve
     return s.dead || s.frame - w.first >= kSwingCap;
 }
 
-float Autoplay::NextSwingWorth(const Sim& end, float reach, int* bestRelease) const {
+float Autoplay::NextSwingWorth(const Sim& end, float reach, int* bestRelease, Forks& forks) const {
     // Only what the next swing can reach counts.
     Sim s = end;
     Cull(s, reach);
@@ -795,7 +813,6 @@ float Autoplay::NextSwingWorth(const Sim& end, float reach, int* bestRelease) co
     float best = 2 * kDeath;
     // Held all through first, noting where each earlier lift parts from it: each of those is
     // played on from there, and one that never parts from it ends as it does.
-    Forks& forks = forks_;
     forks.reached = {};
     forks.next = 0;
     Sim held = s, plain;
@@ -871,14 +888,21 @@ bool Autoplay::Choose(const Sim& start, long frame) {
             Signature(plan_.back().travel - e.travel) == planSignature_)
             return e.want;
     }
+    // Deciding, from here on: the pool's threads look for ways to foresee until it is done.
+    // Those threads only read the counts of physics steps ahead, so they are counted first, as
+    // far as the foresight can reach: this swing, then the next (below).
+    pool_.Wake();
+    if (shortcuts_) frameSteps_.Extend(kSwingCap);
     // Every way of playing this swing, to its kick: the lift at once, which keeps the world
     // standing, and lift times on a grid fixed to the clock, so that the plan chosen a frame
     // before is still among them.
     const int base = start.kickEnd >= 0 ? start.kickEnd + 1 : 0;
     const int aligned = base + (kReleaseStep - int((frame + base) % kReleaseStep)) % kReleaseStep;
-    candidates_.clear();
     // They are all the same until they lift: the swing held is taken on frame by frame, and
-    // each way is played on from it.
+    // each way is played on from it, by whichever thread comes first, as soon as it parts.
+    auto finish = [this](int index, int) { FinishCandidate(index); };
+    pool_.Begin(finish, kMaxCandidates, 0);
+    int count = 0;
     Sim held = start;
     Swing heldSwing{start.frame};
     bool heldEnded = false;
@@ -887,35 +911,43 @@ bool Autoplay::Choose(const Sim& start, long frame) {
         // Once the held swing has met the wall, a later lift is the same as none.
         const int at = releaseAt > base + kReleaseFrames || heldEnded || heldSwing.kicked ? kNever : releaseAt;
         if (at != kNever) heldEnded = RunSwing(held, heldSwing, kNever, true, nullptr, at);
+        Candidate& c = candidates_[std::size_t(count)];
         if (at == kNever || heldEnded) {
             // Held all through, which any later lift is too.
             if (!heldEnded) RunSwing(held, heldSwing, kNever, true);
-            candidates_.push_back({kNever, 0, held});
+            c.releaseAt = kNever;
+            c.end = held;
+            ++count;
             break;
         }
-        candidates_.push_back({at, 0, held});
-        Swing w = heldSwing;
-        RunSwing(candidates_.back().end, w, at, true);
+        c.releaseAt = at;
+        c.end = held;
+        c.from = heldSwing;
+        pool_.Offer(++count);
     }
+    // The last, held all through, was played to its end already.
+    for (int i = 0; i + 1 < count; ++i) pool_.WaitFor(i);
+    pool_.Close();
+    candidateCount_ = count;
+    long last = 0;
+    for (int i = 0; i < count; ++i) last = std::max(last, candidates_[std::size_t(i)].end.frame);
+    if (shortcuts_) frameSteps_.Extend(last + kSwingCap);
     // How far the next swing travels with nothing in the way, for each way of playing it, and,
     // held all through, by the time the character is back near the wall.
-    for (const Candidate& c : candidates_) {
+    for (int i = 0; i < count; ++i) {
+        const Candidate& c = candidates_[std::size_t(i)];
         if (c.end.dead) continue;
         // The same after every kick off the wall alike: kept while the swing starts alike.
         const std::array<float, 6> key{c.end.z, c.end.vz, c.end.limitZ, float(c.end.bounce), float(c.end.popLeft),
                                        float(c.end.kickEnd >= 0)};
         if (key == nextFreeKey_) break;
         nextFreeKey_ = key;
+        freeFrom_ = &c.end;
+        auto free = [this](int index, int) { FreeNextSwing(index); };
+        pool_.Begin(free, int(kNextReleases.size()), int(kNextReleases.size()));
+        for (int k = 0; k < int(kNextReleases.size()); ++k) pool_.WaitFor(k);
+        pool_.Close();
         nextNear_ = 0;
-        for (std::size_t i = 0; i < kNextReleases.size(); ++i) {
-            Sim free = c.end;
-            free.pieceCount = 0;
-            Swing w{free.frame};
-            const bool held = i + 1 == kNextReleases.size();
-            if (held) scratch_.clear();
-            RunSwing(free, w, kNextReleases[i], false, held ? &scratch_ : nullptr);
-            nextFree_[i] = free.travel - c.end.travel;
-        }
         bool away = false;
         for (const Expect& e : scratch_) {
             away = away || e.z < rules_.wallZ - 2 * kNearWall;
@@ -932,8 +964,7 @@ bool Autoplay::Choose(const Sim& start, long frame) {
     // Gold2 block or a bounce), and not past a thorn below that it cannot pass before it is
     // back near the wall; it takes at most the pickups still in view, and regrets no less.
     const float band = rules_.halfHeight + kThornHalfHeight;
-    order_.clear();
-    for (int i = 0; i < int(candidates_.size()); ++i) {
+    for (int i = 0; i < count; ++i) {
         Candidate& c = candidates_[std::size_t(i)];
         float next = nextTravel + kTravelSlack;
         for (int k = 0; k < c.end.pieceCount && !c.end.dead; ++k) {
@@ -943,23 +974,32 @@ bool Autoplay::Choose(const Sim& start, long frame) {
                 next = std::min(next, -band - y);
         }
         c.bound = c.end.dead ? kDeath + float(c.end.frame) : c.end.travel + c.end.gain - c.end.regret + next + PickupsLeft(c.end);
-        order_.push_back(i);
+        // Best bound first, ties in the ways' order (an insertion sort: a couple of dozen, and
+        // nothing to allocate).
+        int at = i;
+        for (; at > 0 && candidates_[std::size_t(order_[std::size_t(at - 1)])].bound < c.bound; --at)
+            order_[std::size_t(at)] = order_[std::size_t(at - 1)];
+        order_[std::size_t(at)] = i;
     }
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](int a, int b) { return candidates_[std::size_t(a)].bound > candidates_[std::size_t(b)].bound; });
+    // The threads weigh the ways in this order, a little ahead of where the best is taken from
+    // their results; a way that cannot beat a result already found before it is not weighed.
+    nextReach_ = nextTravel + kTravelSlack;
+    auto weigh = [this](int index, int worker) { WeighNextSwing(index, worker); };
+    pool_.Begin(weigh, count, count);
     float bestWorth = 4 * kDeath;
     int bestAt = kNever, bestNext = kNever;
-    for (int i : order_) {
-        const Candidate& c = candidates_[std::size_t(i)];
+    for (int j = 0; j < count; ++j) {
+        const Candidate& c = candidates_[std::size_t(order_[std::size_t(j)])];
         if (c.bound <= bestWorth) break;
-        int next = kNever;
-        const float worth = c.end.dead ? c.bound : NextSwingWorth(c.end, nextTravel + kTravelSlack, &next);
-        if (worth > bestWorth) {
-            bestWorth = worth;
+        pool_.WaitFor(j);
+        if (c.worth > bestWorth) {
+            bestWorth = c.worth;
             bestAt = c.releaseAt;
-            bestNext = next;
+            bestNext = c.nextRelease;
         }
     }
+    pool_.Close();
+    pool_.Rest();
     // What the plan expects frame by frame, to play it on while it holds.
     plan_.clear();
     Sim s = start;
@@ -970,6 +1010,36 @@ bool Autoplay::Choose(const Sim& start, long frame) {
     planFrame_ = frame;
     planSignature_ = Signature(plan_.back().travel);
     return plan_.front().want;
+}
+
+void Autoplay::FinishCandidate(int index) {
+    Candidate& c = candidates_[std::size_t(index)];
+    RunSwing(c.end, c.from, c.releaseAt, true);
+}
+
+void Autoplay::FreeNextSwing(int index) {
+    Sim free = *freeFrom_;
+    free.pieceCount = 0;
+    Swing w{free.frame};
+    const bool held = std::size_t(index) + 1 == kNextReleases.size();
+    if (held) scratch_.clear();
+    RunSwing(free, w, kNextReleases[std::size_t(index)], false, held ? &scratch_ : nullptr);
+    nextFree_[std::size_t(index)] = free.travel - freeFrom_->travel;
+}
+
+void Autoplay::WeighNextSwing(int index, int worker) {
+    Candidate& c = candidates_[std::size_t(order_[std::size_t(index)])];
+    c.nextRelease = kNever;
+    c.worth = kUnweighed;
+    if (c.end.dead) {
+        c.worth = c.bound;
+        return;
+    }
+    // A result before it in the order that it cannot beat: the best is taken before this one
+    // is reached.
+    for (int k = 0; k < index; ++k)
+        if (pool_.Done(k) && candidates_[std::size_t(order_[std::size_t(k)])].worth >= c.bound) return;
+    c.worth = NextSwingWorth(c.end, nextReach_, &c.nextRelease, forks_[std::size_t(worker)]);
 }
 
 std::uint32_t Autoplay::Signature(float reach) const {

@@ -15,12 +15,17 @@
 // more often as the run wears on, and often once a heart has saved it and none is left. It
 // starts runs the way the screens do, and draws from a generator of its own, so the game's
 // shared generator sees the same draws with or without it.
+//
+// The ways of playing a swing are foreseen each on its own from the same state, so a few threads
+// of its own (WorkerPool) foresee them side by side when the machine has the cores; their
+// results are weighed in the same order as on one thread, and it decides the same to the bit.
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "app/FrameDriver.h"
+#include "app/WorkerPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
@@ -41,7 +46,10 @@ public:
     // `mistakes` false gives a player that always looks (it still takes thorns with a heart to
     // spare). `shortcuts` false foresees every way in full, frame by frame, keeping nothing
     // between two foresights: it decides the same, only slower, and is there to be held against.
-    explicit Autoplay(std::uint64_t seed, bool mistakes = true, bool shortcuts = true);
+    // `helpers` threads besides the game's foresee with it (kHelpersToSuit: as many as suit the
+    // machine); it decides the same with any number.
+    static constexpr int kHelpersToSuit = -1;
+    explicit Autoplay(std::uint64_t seed, bool mistakes = true, bool shortcuts = true, int helpers = kHelpersToSuit);
 
     void BeforeFrame(Engine& engine) override;
     // Whether its finger is on the screen.
@@ -171,11 +179,24 @@ private:
         float z, vz, speed, travel;
         bool canMove, want;
     };
-    // The ways of playing this swing, foreseen to its kick.
+    // Where a foreseen swing stands: the frame it began, whether its closing kick has begun,
+    // and the frames still to run after that kick while the character leaves the wall.
+    static constexpr int kTailFrames = 8;
+    struct Swing {
+        long first;
+        bool kicked = false;
+        int tail = kTailFrames;
+    };
+    // The ways of playing this swing, foreseen to its kick from where they part from the swing
+    // held (`from`); then the best the swing after can do, and how.
+    static constexpr int kMaxCandidates = kReleaseFrames / kReleaseStep + 3;
     struct Candidate {
         int releaseAt;
         float bound;
         Sim end;
+        Swing from;
+        float worth;
+        int nextRelease;
     };
 
     // Screens (once they exist): start button, first-game guide, restart after a death.
@@ -190,12 +211,18 @@ private:
     // What a segment's combinations hold that may be a piece, in the order Look goes through
     // them: worked out again only when the world's hierarchy or the segment's combinations
     // changed (a tag is set as its object is made, before it is hung in the world).
+    // Look reads every piece's object and place every frame: the two side by side, so that
+    // the reads of one piece do not wait on each other.
+    struct PieceRef {
+        Transform* transform;
+        const GameObject* object;
+        Piece kind;  // fixed as it was made
+    };
     struct SegmentPieces {
         const RoadItem* road = nullptr;
         std::uint64_t hierarchy = 0;
         std::vector<const GameObject*> combinations;
-        std::vector<Transform*> pieces;
-        std::vector<Piece> kinds;  // each piece's, fixed as it was made
+        std::vector<PieceRef> pieces;
         bool used = false;
     };
     const SegmentPieces& PiecesOf(const RoadItem& road, std::uint64_t hierarchy);
@@ -215,14 +242,6 @@ private:
         int At(long frame) { return frame < long(steps.size()) ? steps[std::size_t(frame)] : Extend(frame); }
         int Extend(long frame);
     };
-    // Where a foreseen swing stands: the frame it began, whether its closing kick has begun,
-    // and the frames still to run after that kick while the character leaves the wall.
-    static constexpr int kTailFrames = 8;
-    struct Swing {
-        long first;
-        bool kicked = false;
-        int tail = kTailFrames;
-    };
     // The swing held all through, as it stands when each later lift of kNextReleases would
     // lift: the first frame at which that lift's swing parts from it (none: it never does, and
     // ends as the held one).
@@ -236,8 +255,9 @@ private:
     // is held all through and noted where each later lift would part from it.
     bool RunSwing(Sim& s, Swing& w, int releaseAt, bool toKickEnd, std::vector<Expect>* record = nullptr,
                   long stopAt = -1, Forks* forks = nullptr) const;
-    // The best the swing after `end` can do, travelling at most `reach`, and how.
-    float NextSwingWorth(const Sim& end, float reach, int* bestRelease) const;
+    // The best the swing after `end` can do, travelling at most `reach`, and how; `forks` is
+    // scratch of the calling thread's own.
+    float NextSwingWorth(const Sim& end, float reach, int* bestRelease, Forks& forks) const;
     // Drops the pieces that a swing travelling at most `reach` cannot meet.
     void Cull(Sim& s, float reach) const;
     // What the pickups still in view are worth, and what one of a kind is.
@@ -245,6 +265,13 @@ private:
     static float Worth(Piece kind);
     // Whether the finger should be down in the frame about to run.
     bool Choose(const Sim& start, long frame);
+    // Choose's parts that run as tasks, on any of the pool's threads: a way of this swing played
+    // on from where it parts from the swing held; the swing after a way, as far as it can go
+    // with nothing in the way, one way of playing it (index in kNextReleases); and the best the
+    // swing after the `index`-th way in order_ can do.
+    void FinishCandidate(int index);
+    void FreeNextSwing(int index);
+    void WeighNextSwing(int index, int worker);
     // Tells the pieces in view apart from others, those within `reach` of the world's travel.
     std::uint32_t Signature(float reach) const;
     void Press(Engine& engine);
@@ -279,11 +306,16 @@ private:
     std::vector<Seen> seen_;
     std::vector<Transform*> stack_;
     mutable FrameSteps frameSteps_;
-    mutable Forks forks_;
     std::vector<SegmentPieces> segments_;
     std::size_t segmentCursor_ = 0;
-    std::vector<Candidate> candidates_;
-    std::vector<int> order_;
+    std::array<Candidate, kMaxCandidates> candidates_;
+    int candidateCount_ = 0;
+    std::array<int, kMaxCandidates> order_{};
+    // Where the swing after is foreseen with nothing in the way, and the reach it is weighed in.
+    const Sim* freeFrom_ = nullptr;
+    float nextReach_ = 0;
+    WorkerPool pool_;
+    std::vector<Forks> forks_;  // a thread's each
     // The plan being played: from which frame, for which pieces in view, and what it expects.
     std::vector<Expect> plan_, scratch_;
     // How far the next swing goes with nothing in the way, for each way of playing it, and by

@@ -27,11 +27,16 @@ struct ColliderCache {
     float previousReach = 0;
     // At rest on its root (the top of its hierarchy) while the root only moves: where it sits
     // from the root's position and how far it reaches, good while nothing between it and the
-    // root changes (the sum of their revisions, its hierarchy stamp) and its shape stays.
+    // root changes (the sum of their revisions, its hierarchy stamp) and its shape stays. The
+    // "root" may be its parent instead, when that is what moves and its map to the world only
+    // moves: then the sum is its own revision.
     bool hasRest = false;
     const Transform* restRoot = nullptr;
     std::uint64_t restChain = 0;
     std::uint64_t restStamp = 0;
+    // Its own revision and its parent's when that was taken: kept from the root and still
+    // itself while the parent moved, it is kept from the parent from then on.
+    std::uint32_t restOwn = 0, restParentRevision = 0;
     Collider::ShapeKey restShape;
     Vector3 restOffset;
     float restReach = 0;

@@ -279,6 +279,8 @@ void PhysicsWorld::NoteMoved(Transform* t) {
         if (watch & Transform::kWatchedBelow)
             for (Transform* child : n->children_)
                 if (child->physicsWatch_) told_.push_back(child);
+        // Rehung above colliders kept from their parents: seldom, so all of them wake.
+        if (watch & Transform::kWatchedHung) WakeAll();
     }
 }
 
@@ -308,11 +310,17 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m,
     }
     kept.resting = true;
     kept.restSince = stepCount_;
-    // Its transform and those above it tell the world when it may move against the root.
+    // Its transform and those above it tell the world when it may move against the root. Kept
+    // from its parent, what moves it against the parent is its own; what is above only tells of
+    // being hung elsewhere, which may give it a body.
     Transform* t = c->transform();
     t->physicsWatch_ |= tight ? Transform::kWatchedHere | Transform::kWatchedTurn : Transform::kWatchedHere;
-    for (Transform* p = t->parent(); p && !(p->physicsWatch_ & Transform::kWatchedBelow); p = p->parent())
-        p->physicsWatch_ |= Transform::kWatchedBelow;
+    if (root->parent()) {
+        for (Transform* p = t->parent(); p; p = p->parent()) p->physicsWatch_ |= Transform::kWatchedHung;
+    } else {
+        for (Transform* p = t->parent(); p && !(p->physicsWatch_ & Transform::kWatchedBelow); p = p->parent())
+            p->physicsWatch_ |= Transform::kWatchedBelow;
+    }
 }
 
 void PhysicsWorld::WakeResting() {
@@ -663,28 +671,36 @@ void PhysicsWorld::GatherEntries() {
             // Most colliders ride on the building and nothing else moves them: from what they
             // kept they are left out without working out where they stand. Their own turn
             // changes neither where they sit nor how far they reach; while it stays too, the
-            // box they kept from the root holds them as tightly as their box itself.
-            const std::uint64_t chain = candidate.chain;
+            // box they kept from the root holds them as tightly as their box itself. A collider
+            // whose parent is what moves (a layer of the landscape, moved every frame) sits still
+            // on that parent instead, while the parent only moves in the world.
             const Transform* root = candidate.root;
-            if (!lastMotion || lastMotion->root != root) lastMotion = &MotionOf(root);
-            const RootMotion& m = *lastMotion;
-            const bool still = m.onlyMoves && kept.hasRest && kept.restRoot == root && kept.restChain == chain &&
+            const Transform* parent = t->parent();
+            auto motionOf = [&](const Transform* r) -> const RootMotion& {
+                if (!lastMotion || lastMotion->root != r) lastMotion = &MotionOf(r);
+                return *lastMotion;
+            };
+            const bool onParent = kept.hasRest && kept.restRoot == parent && parent != root;
+            const Transform* anchor = onParent ? parent : root;
+            const std::uint64_t chain = onParent ? t->placeRevision() : candidate.chain;
+            const RootMotion* m = &motionOf(anchor);
+            const bool still = m->onlyMoves && kept.hasRest && kept.restRoot == anchor && kept.restChain == chain &&
                                kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape);
             const bool tight = still && kept.hasTight && kept.tightTurn == t->turnRevision();
             if (still) {
                 // It sat still on the root, so over the step it swept what the root swept.
                 const Vector3 lo = tight ? kept.tightLow : kept.restLow, hi = tight ? kept.tightHigh : kept.restHigh;
-                const bool clearOfAll = lo.x > m.clearAbove.x || lo.y > m.clearAbove.y || lo.z > m.clearAbove.z ||
-                                        hi.x < m.clearBelow.x || hi.y < m.clearBelow.y || hi.z < m.clearBelow.z;
-                if (clearOfAll || !MeetsABody({m.low + lo, m.high + hi})) {
+                const bool clearOfAll = lo.x > m->clearAbove.x || lo.y > m->clearAbove.y || lo.z > m->clearAbove.z ||
+                                        hi.x < m->clearBelow.x || hi.y < m->clearBelow.y || hi.z < m->clearBelow.z;
+                if (clearOfAll || !MeetsABody({m->low + lo, m->high + hi})) {
                     kept.hasPrevious = false;
-                    kept.previousPosition = m.now + kept.restOffset;
+                    kept.previousPosition = m->now + kept.restOffset;
                     kept.previousReach = kept.restReach;
                     kept.hasPreviousPosition = true;
                     // What it kept held over a whole step: it is at rest and no longer walked
                     // until told otherwise. (One moved every frame never gets here.)
                     if (!kept.body && t != root) {
-                        Rest(c, root, m, tight);
+                        Rest(c, anchor, *m, tight);
                         resters_.push_back(candidate.serial);
                     }
                     continue;
@@ -694,22 +710,33 @@ void PhysicsWorld::GatherEntries() {
             // Sitting still on a root that only moves, its reach is the one it kept: that is
             // worked out from its parent's map below the root, its own scale and its shape.
             reach = still ? kept.restReach : c->ReachBound();
-            if (m.onlyMoves) {
+            if (!still) {
+                // Kept from its parent from now on when, since it was kept from the root, the
+                // parent moved and it did not.
+                const bool toParent = parent && parent != root && kept.hasRest && kept.restRoot == root &&
+                                      kept.restOwn == t->placeRevision() && kept.restStamp == t->hierarchyStamp() &&
+                                      kept.restParentRevision != parent->placeRevision();
+                anchor = toParent ? parent : root;
+                m = &motionOf(anchor);
+            }
+            if (m->onlyMoves) {
                 if (!still) {
                     kept.hasRest = true;
-                    kept.restRoot = root;
-                    kept.restChain = chain;
+                    kept.restRoot = anchor;
+                    kept.restChain = anchor == root ? candidate.chain : t->placeRevision();
+                    kept.restOwn = t->placeRevision();
+                    kept.restParentRevision = parent ? parent->placeRevision() : 0;
                     kept.restStamp = t->hierarchyStamp();
                     kept.restShape = c->shapeKey();
                     kept.hasTight = false;
                 }
-                kept.restOffset = at - m.now;
+                kept.restOffset = at - m->now;
                 kept.restReach = reach;
                 const float r = reach + kContactOffset;
                 kept.restLow = kept.restOffset - Vector3{r, r, r};
                 kept.restHigh = kept.restOffset + Vector3{r, r, r};
                 takeTight = !tight;
-                rootNow = m.now;
+                rootNow = m->now;
             }
             if (!MayMeetABody(*c, at, reach)) {
                 // Out of this step: the next one that takes it sweeps from here.
@@ -795,8 +822,16 @@ const PhysicsWorld::RootMotion& PhysicsWorld::MotionOf(const Transform* root) {
         if (m.root == root) return m;
     RootMotion m;
     m.root = root;
-    m.onlyMoves = root->localRotation() == Quaternion{} && root->localScale() == Vector3::One();
-    m.now = root->localPosition();
+    if (root->parent()) {
+        // A parent that colliders are kept from (above): it only moves while its map to the
+        // world does nothing but move, whatever is above it.
+        const Vector3(&column)[3] = root->World().column;
+        m.onlyMoves = column[0] == Vector3::Right() && column[1] == Vector3::Up() && column[2] == Vector3::Forward();
+        m.now = root->position();
+    } else {
+        m.onlyMoves = root->localRotation() == Quaternion{} && root->localScale() == Vector3::One();
+        m.now = root->localPosition();
+    }
     Vector3 before = m.now;
     for (const RootMotion& last : lastRoots_)
         if (last.root == root) before = last.now;

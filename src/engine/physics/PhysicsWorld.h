@@ -38,11 +38,15 @@
 // the ball its box stays within however it turns on its own; or, once its box has been worked
 // out and while its own turn stays as it was then, that box as it stands from the root, grown by
 // a slack for rounding and for a solid's push (kTightSlack): a road's marker, 80 wide and 2
-// high, then rests as soon as it is a few units clear of the bodies' height. A resting collider
+// high, then rests as soon as it is a few units clear of the bodies' height. A collider whose
+// parent is what moves (a layer of the landscape, moved every frame under a still root) while
+// it sits still on the parent is kept with the parent instead, as long as the parent's map to
+// the world only moves: to the world the parent is then its root. A resting collider
 // wakes, before anything reads it, when it leaves the world, when a body joins or leaves (its
 // body may change), when a step has more bodies than the few it culls for, when its root turns
 // or scales, and when its transform or one between it and the root tells the world it changed
-// (the marks in Transform; one kept by its box as it stands tells of its own turn too). Woken,
+// (the marks in Transform; one kept by its box as it stands tells of its own turn too; above
+// one kept with its parent, only being hung elsewhere tells, and wakes every resting one). Woken,
 // it stands as it would had it been walked all along: the steps that left it out only ever set
 // where it stood, which is where the root stood at the last of them plus its offset. So the
 // steps test the colliders the walk over all of them would, in the same order (entries follow
@@ -51,8 +55,7 @@
 // A body-less collider whose box over the step, as the broad phase would take it, meets no box
 // of a body's collider is no entry of the step: the broad phase would pair it with nothing that
 // reports. It is left standing as every entry stands after the step (its box known), so the next
-// step sweeps it from there. The landscape's strips, on layers moved every frame, cost a box
-// each but no entry.
+// step sweeps it from there.
 #include <array>
 #include <cstdint>
 #include <utility>

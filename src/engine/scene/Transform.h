@@ -41,7 +41,7 @@ public:
         localPosition_ = p;
         ++placeRevision_;
         MarkMoved(kPositionStale);
-        if (physicsWatch_ & kWatchedHere || (physicsWatch_ && parent_)) TellPhysics();
+        if (physicsWatch_ & kWatchedHere || (physicsWatch_ & kWatchedBelow && parent_)) TellPhysics();
     }
     Quaternion localRotation() const {
         if (stale_ & kTurnOwed) SettleTurn();
@@ -72,7 +72,7 @@ public:
         localScale_ = s;
         ++placeRevision_;
         MarkMoved(kShapeStale);
-        if (physicsWatch_ & kWatchedHere || (physicsWatch_ && parent_)) TellPhysics();
+        if (physicsWatch_ & kWatchedHere || (physicsWatch_ & kWatchedBelow && parent_)) TellPhysics();
     }
 
     Vector3 position() const {
@@ -198,10 +198,11 @@ private:
     // watched collider against its root: its position, scale or parent (its own turn moves none
     // of its own colliders), or, below the root, anything; with kWatchedTurn beside kWatchedHere
     // (a collider kept by its box as it stands, not by the ball its turns stay within), its own
-    // turn too. The physics clears the marks of what it was told about; a mark left over only
-    // costs a needless telling. kWatchedBelow is set only where the parent has it too (or on the
-    // root).
-    static constexpr std::uint8_t kWatchedHere = 1, kWatchedBelow = 2, kWatchedTurn = 4;
+    // turn too. A collider may be kept from its parent instead, when the parent is what moves:
+    // the parent and all above it carry kWatchedHung and tell only when hung elsewhere. The
+    // physics clears the marks of what it was told about; a mark left over only costs a needless
+    // telling. kWatchedBelow is set only where the parent has it too (or on the root).
+    static constexpr std::uint8_t kWatchedHere = 1, kWatchedBelow = 2, kWatchedTurn = 4, kWatchedHung = 8;
     std::uint8_t physicsWatch_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
