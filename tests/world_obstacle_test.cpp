@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "world/ObstacleAni.h"
+#include "world/SpinSequence.h"
 #include "world/ToolCombineItem.h"
 
 using namespace vantrell;
@@ -433,7 +434,9 @@ TEST(ToolCombineItem, SpinsLeftUnreadComeOutAsFrameByFrameStepsToTheBit) {
     std::vector<bool> runs(kCoins, true);
     for (int i = 0; i < kCoins; ++i) {
         place.push_back({float(i), 0, 0});
-        want.push_back(Quaternion::Euler(0, 7.0f * float(i), 3));
+        // Half of them start alike and follow the spin their combination keeps; the rest turn
+        // on their own.
+        want.push_back(Quaternion::Euler(0, i < kCoins / 2 ? 7.0f : 7.0f * float(i), 3));
         for (auto [parent, c, m] : {std::tuple{root, &coin, &mark}, std::tuple{still, &stillCoin, &stillMark}}) {
             c->push_back(Child(e, parent, "coin", i == 6 ? "Gold1" : "Untagged", place[i]));
             c->back()->transform()->SetLocalRotation(want[i]);
@@ -520,4 +523,29 @@ TEST(ToolCombineItem, SpinsLeftUnreadComeOutAsFrameByFrameStepsToTheBit) {
     }
     for (int i = 0; i < kCoins; ++i)
         if (runs[i]) check(i, "at the end");
+}
+
+TEST(SpinSequence, GivesTheTurnsMadeOneByOneAndRefusesAnotherSpin) {
+    float columns[4][4], other[4][4];
+    SpinSequence::Columns(Quaternion::Euler(0, 200.0f / 60, 0), columns);
+    SpinSequence::Columns(Quaternion::Euler(0, 200.0f / 30, 0), other);
+    const Quaternion start = Quaternion::Euler(0, 7, 3);
+    std::vector<Quaternion> made{start};  // made[k]: start turned k times, one by one
+    while (made.size() < SpinSequence::kKept + 100) made.push_back(SpinSequence::Turn(made.back(), columns));
+    SpinSequence kept;
+    struct Case {
+        std::size_t k, n;
+    };
+    // From the start, on from further along, out past the turns kept and from beyond them.
+    for (Case c : {Case{0, 10}, Case{10, 1}, Case{3, 0}, Case{11, SpinSequence::kKept + 20}, Case{SpinSequence::kKept - 1, 3}}) {
+        Quaternion out;
+        ASSERT_TRUE(kept.Follow(columns, made[c.k], c.k, c.n, out)) << c.k << "+" << c.n;
+        EXPECT_EQ(Bits(out), Bits(made[c.k + c.n])) << c.k << "+" << c.n;
+    }
+    // Another rotation at that count, another turn, or a count past what is kept: not this spin.
+    Quaternion untouched = Quaternion::Euler(1, 2, 3), out = untouched;
+    EXPECT_FALSE(kept.Follow(columns, made[6], 5, 1, out));
+    EXPECT_FALSE(kept.Follow(other, made[5], 5, 1, out));
+    EXPECT_FALSE(kept.Follow(columns, made[SpinSequence::kKept + 1], SpinSequence::kKept + 1, 1, out));
+    EXPECT_EQ(Bits(out), Bits(untouched));
 }

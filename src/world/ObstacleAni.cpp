@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/scene/Engine.h"
+#include "world/SpinSequence.h"
 #include "world/ToolCombineItem.h"
 
 namespace vantrell {
@@ -10,30 +11,8 @@ namespace vantrell {
 namespace {
 constexpr int kSwing = 1;
 constexpr int kSpin = 3;
-
-// Four floats in one register where the machine has them (plain floats where it does not).
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes Load(const float (&f)[4]) {
-    Lanes v;
-    std::memcpy(&v, f, sizeof v);
-    return v;
-}
-
-// The product q * r of Quaternion::operator*, all four parts at once: part by part the same
-// products, summed in the same order (a - b is a + -b), so the result is the same to the bit.
-// `r` comes as its columns (see Columns), worked out once for a spin that stays the same.
-Quaternion Turn(Quaternion q, const float (&r)[4][4]) {
-    const Lanes n = ((Lanes{q.w, q.w, q.w, q.w} * Load(r[0]) + Lanes{q.x, q.x, q.x, q.x} * Load(r[1])) +
-                     Lanes{q.y, q.y, q.y, q.y} * Load(r[2])) +
-                    Lanes{q.z, q.z, q.z, q.z} * Load(r[3]);
-    return {n[0], n[1], n[2], n[3]};
-}
-
-void Columns(Quaternion r, float (&out)[4][4]) {
-    const float c[4][4] = {{r.x, r.y, r.z, r.w}, {r.w, -r.z, r.y, -r.x}, {r.z, r.w, -r.x, -r.y}, {-r.y, r.x, r.w, -r.z}};
-    std::memcpy(out, c, sizeof c);
-}
+constexpr auto& Turn = SpinSequence::Turn;
+constexpr auto& Columns = SpinSequence::Columns;
 }  // namespace
 
 void ObstacleAni::Start() {
@@ -155,8 +134,19 @@ Quaternion ObstacleAni::Settle(Quaternion from, std::uint32_t& turns) {
     // One whose combination went stopped owing as it went (with none left, none is owed).
     const bool stopped = owing_.stopped || !driver;
     const std::uint32_t end = owing_.stopped ? owing_.until : driver ? driver->spinFrames() : owing_.since;
-    for (std::uint32_t n = end - owing_.since; n > 0; --n) from = Turn(from, spinColumns_);
-    turns += end - owing_.since;
+    const std::uint32_t owed = end - owing_.since;
+    // Most follow the spin their combination keeps, from where they started; the others turn
+    // on their own from where they stand.
+    SpinSequence* kept = driver ? driver->spins() : nullptr;
+    if (owed > 0) {
+        if (owing_.turned >= 0 && kept && kept->Follow(spinColumns_, from, std::size_t(owing_.turned), owed, from)) {
+            owing_.turned += std::int64_t(owed);
+        } else {
+            owing_.turned = -1;
+            for (std::uint32_t n = owed; n > 0; --n) from = Turn(from, spinColumns_);
+        }
+    }
+    turns += owed;
     owing_.owing = false;
     if (!stopped) driver->Expect(this);
     return from;

@@ -13,7 +13,8 @@
 // combination's frames, and works them out, in order, when its transform is read. It owes a turn
 // for exactly the frames it would have been stepped in: from the frame its combination takes it
 // on, or the turns were last worked out, or it came back to life, until it is disabled,
-// deactivated or destroyed.
+// deactivated or destroyed. The turns are looked up in the spin its combination keeps
+// (SpinSequence) while its rotation is found there.
 #include <cstdint>
 #include <span>
 
@@ -90,6 +91,9 @@ private:
         bool stopped = false;   // it stopped running: the turns owed end at `until`
         bool expected = false;  // in its combination's list of those to owe the next turn
         std::uint32_t since = 0, until = 0;
+        // The turns made since it was taken on, while they are those of its combination's kept
+        // spin (SpinSequence); -1 once they are not.
+        std::int64_t turned = 0;
         Owing() = default;
         Owing(const Owing&) {}
         Owing& operator=(const Owing&) { return *this; }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "world/ObstacleAni.h"
+#include "world/SpinSequence.h"
 
 namespace vantrell {
 
@@ -16,6 +17,8 @@ constexpr float kWaveStep = 0.5f;
 constexpr int kSwing = 1;
 constexpr int kSpin = 3;
 }  // namespace
+
+ToolCombineItem::ToolCombineItem() : spins_(std::make_shared<SpinSequence>()) {}
 
 // ---------------------------------------------------------------- hooks
 

@@ -3,6 +3,7 @@
 // road segment. It holds the segment's pickup in its tool slot (child 0), brings its hazards to
 // life as the run goes on, and carries out the magnet, bomb and heart-limit services.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,7 @@
 namespace vantrell {
 
 class ObstacleAni;
+class SpinSequence;
 
 class ToolCombineItem : public Behaviour<ToolCombineItem> {
 public:
@@ -37,8 +39,13 @@ private:
     std::uint32_t spinFrames_ = 0;
     float spinDt_ = -1;
     PooledVector<ObstacleAni*> expected_;
+    // The spin its animators owe, worked out once for all of them; shared with every copy of
+    // the same template, whose animators spin the same.
+    std::shared_ptr<SpinSequence> spins_;
 
 public:
+    ToolCombineItem();
+
     // Hooks.
     void Start() override;
     void Update() override;
@@ -58,6 +65,7 @@ public:
     // For the animators whose turns are owed: the frames this combination has stepped; `ani`
     // owes none now and is to owe from the next frame on; `ani` is to be stepped one by one.
     std::uint32_t spinFrames() const { return spinFrames_; }
+    SpinSequence* spins() const { return spins_.get(); }
     void Expect(ObstacleAni* ani);
     void StepOneByOne(const ObstacleAni* ani);
 
