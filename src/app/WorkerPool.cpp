@@ -21,6 +21,10 @@ constexpr int kMostHelpers = 3;
 }  // namespace
 
 WorkerPool::WorkerPool(int helpers) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web build without threads has none to start.
+    helpers = 0;
+#endif
     helpers = std::clamp(helpers, 0, kMostHelpers);
     threads_.reserve(std::size_t(helpers));
     for (int i = 0; i < helpers; ++i) {
@@ -43,11 +47,11 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::HelpersForThisMachine() {
-    // None for now. A decision takes some 80 microseconds, and a helper asleep between decisions
-    // takes 25 to 50 to wake (the waker 5 more) on the machines measured, so it comes in at the
-    // end and buys nothing; helpers that never sleep cut a decision to some 50 but cost a core
-    // each all run long, and on a busy machine a helper put aside holding a task holds up the
-    // game. The game asks for helpers where that changes.
+    // A decision takes some 80 microseconds. On the machines measured a helper asleep between
+    // decisions takes 25 to 50 to wake (and the waker 5 more), so it comes in at the end and buys
+    // nothing; helpers that spin on between decisions cut one to some 50 but each costs a core
+    // all run long, and on a busy machine a helper put aside while it holds a task holds up the
+    // game for a whole time slice. So none, until waking a thread costs far less than deciding.
     return 0;
 }
 

@@ -35,8 +35,8 @@ public:
     // The threads that run tasks, the caller's included: a task is told which one it runs on
     // (0 the caller's), to use scratch of that thread's own.
     int workers() const { return int(threads_.size()) + 1; }
-    // How many helpers are worth starting here: none where threads are not to be had (a web
-    // build without them) or the machine has too few cores for a helper not to slow the game.
+    // How many helpers are worth starting on this machine for the autoplay's decisions: none for
+    // now (see the definition for why).
     static int HelpersForThisMachine();
 
     // The helpers look for tasks from Wake until Rest.
