@@ -35,8 +35,9 @@ struct ColliderCache {
     std::uint64_t restChain = 0;
     std::uint64_t restStamp = 0;
     // Its own revision and its parent's when that was taken: kept from the root and still
-    // itself while the parent moved, it is kept from the parent from then on.
-    std::uint32_t restOwn = 0, restParentRevision = 0;
+    // itself while the parent moved, it is kept from the parent from then on. And its own turn's
+    // count then: unturned since, it comes to rest kept by its box.
+    std::uint32_t restOwn = 0, restParentRevision = 0, restTurn = 0;
     Collider::ShapeKey restShape;
     Vector3 restOffset;
     float restReach = 0;

@@ -698,9 +698,13 @@ void PhysicsWorld::GatherEntries() {
                     kept.previousReach = kept.restReach;
                     kept.hasPreviousPosition = true;
                     // What it kept held over a whole step: it is at rest and no longer walked
-                    // until told otherwise. (One moved every frame never gets here.)
+                    // until told otherwise. (One moved every frame never gets here.) Kept by its
+                    // ball, it is kept by its box from now on if it has not turned either since
+                    // it was taken (one turned every frame stays kept by the ball).
                     if (!kept.body && t != root) {
-                        Rest(c, anchor, *m, tight);
+                        const bool byBox = tight || kept.restTurn == t->turnRevision();
+                        if (!tight && byBox) KeepBox(kept, t, c->WorldBox().Bounds(), m->now);
+                        Rest(c, anchor, *m, byBox);
                         resters_.push_back(candidate.serial);
                     }
                     continue;
@@ -725,6 +729,7 @@ void PhysicsWorld::GatherEntries() {
                     kept.restRoot = anchor;
                     kept.restChain = anchor == root ? candidate.chain : t->placeRevision();
                     kept.restOwn = t->placeRevision();
+                    kept.restTurn = t->turnRevision();
                     kept.restParentRevision = parent ? parent->placeRevision() : 0;
                     kept.restStamp = t->hierarchyStamp();
                     kept.restShape = c->shapeKey();
@@ -753,15 +758,7 @@ void PhysicsWorld::GatherEntries() {
         }
         Obb box = c->WorldBox();
         Aabb bounds = box.Bounds();
-        if (takeTight) {
-            const float distance = std::max({std::fabs(bounds.min.x), std::fabs(bounds.min.y), std::fabs(bounds.min.z),
-                                        std::fabs(bounds.max.x), std::fabs(bounds.max.y), std::fabs(bounds.max.z)});
-            const float grow = kContactOffset + kTightSlack + distance * 1e-5f;
-            kept.hasTight = true;
-            kept.tightTurn = t->turnRevision();
-            kept.tightLow = bounds.min - rootNow - Vector3{grow, grow, grow};
-            kept.tightHigh = bounds.max - rootNow + Vector3{grow, grow, grow};
-        }
+        if (takeTight) KeepBox(kept, t, bounds, rootNow);
         if (!kept.hasPrevious) {
             // Its box was not worked out at the last step. When its transform's position was,
             // it is swept along the transform's move (as every box is swept: turned as it stands
@@ -809,7 +806,17 @@ void PhysicsWorld::GatherEntries() {
     }
 }
 
-bool PhysicsWorld::MayMeetABody(const Collider& c, Vector3 at, float reach) const {
+void PhysicsWorld::KeepBox(ColliderCache& kept, const Transform* t, const Aabb& bounds, Vector3 rootNow) {
+    const float distance = std::max({std::fabs(bounds.min.x), std::fabs(bounds.min.y), std::fabs(bounds.min.z),
+                                     std::fabs(bounds.max.x), std::fabs(bounds.max.y), std::fabs(bounds.max.z)});
+    const float grow = kContactOffset + kTightSlack + distance * 1e-5f;
+    kept.hasTight = true;
+    kept.tightTurn = t->turnRevision();
+    kept.tightLow = bounds.min - rootNow - Vector3{grow, grow, grow};
+    kept.tightHigh = bounds.max - rootNow + Vector3{grow, grow, grow};
+}
+
+bool PhysicsWorld::MayMeetABody(const Collider& c, const Vector3& at, float reach) const {
     // The balls of its reach where it stood and where it stands hold its box over the step.
     const Vector3 from = c.cache_->hasPreviousPosition ? c.cache_->previousPosition : at;
     const float r = std::max(reach, c.cache_->hasPreviousPosition ? c.cache_->previousReach : 0.0f) + kContactOffset;

@@ -38,7 +38,9 @@
 // the ball its box stays within however it turns on its own; or, once its box has been worked
 // out and while its own turn stays as it was then, that box as it stands from the root, grown by
 // a slack for rounding and for a solid's push (kTightSlack): a road's marker, 80 wide and 2
-// high, then rests as soon as it is a few units clear of the bodies' height. A collider whose
+// high, then rests as soon as it is a few units clear of the bodies' height. One that comes to
+// rest unturned since its reach was taken has its box worked out then, once; one turned every
+// frame (a spinning coin) rests kept by the ball. A collider whose
 // parent is what moves (a layer of the landscape, moved every frame under a still root) while
 // it sits still on the parent is kept with the parent instead, as long as the parent's map to
 // the world only moves: to the world the parent is then its root. A resting collider
@@ -74,6 +76,7 @@ class Rigidbody;
 class Collider;
 class ConstantForce;
 class FixedJoint;
+struct ColliderCache;
 
 class PhysicsWorld {
 public:
@@ -159,7 +162,9 @@ private:
     int BodyIndexOf(Collider* c);
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
-    bool MayMeetABody(const Collider& c, Vector3 at, float reach) const;
+    bool MayMeetABody(const Collider& c, const Vector3& at, float reach) const;
+    // Keeps the collider's box as it stands, `bounds`, from its root standing at `rootNow`.
+    static void KeepBox(ColliderCache& kept, const Transform* t, const Aabb& bounds, Vector3 rootNow);
     bool MeetsABody(const Aabb& sweep) const {
         if (bodiedReach_.empty() || !sweep.Overlaps(bodiedUnion_)) return false;
         for (const Aabb& b : bodiedReach_)
