@@ -16,7 +16,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (enabled && gameObject_) gameObject_->engine().NoteStartable();
+    if (enabled && gameObject_) gameObject_->engine().NoteStartable(this);
     if (!gameObject_ || !gameObject_->isLive() || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

@@ -41,6 +41,10 @@ Engine::Engine()
     pendingDestroy_.reserve(64);
     spareTexts_.reserve(kSpareTexts);
     pendingComponentDestroy_.reserve(16);
+    // Room for the notes of the busiest frame (a scene's worth of components going live at once
+    // grows them once), so a steady frame's notes take nothing from the heap.
+    startable_.reserve(1024);
+    readyNow_.reserve(1024);
 }
 
 Engine::~Engine() {
@@ -135,20 +139,58 @@ void Engine::RunStartsAndUpdates() {
     starting_.Tidy();
     updating_.Tidy();
     lateUpdating_.Tidy();
-    // Components made from here on wait for the next frame, as they always have.
-    const std::size_t starting = std::exchange(startable_, false) ? starting_.size() : 0;
-    for (std::size_t i = 0; i < starting; ++i) {
-        Component* c = starting_[i];
-        if (c && !c->started_ && Enabled(c)) {
-            c->started_ = true;
-            starting_.DropAt(i, c);
-            justStarted_.Append(c->tickSeq_, c);
-            c->Start();
+    // The waiting components are looked at in the order they went live, each at most once; those
+    // that go live from here on wait for the next frame, as they always have. One noted during the
+    // step (a Start turned it on) is looked at in this step when it stands later in the order than
+    // the one started, and otherwise in the next, just as a walk over every waiting one would.
+    if (!startable_.empty() && starting_.empty()) startable_.clear();
+    if (!startable_.empty()) {
+        const std::uint64_t last = starting_.seqAt(starting_.size() - 1);
+        readyNow_.swap(startable_);
+        startable_.clear();
+        std::sort(readyNow_.begin(), readyNow_.end());
+        std::uint64_t done = 0;
+        for (std::size_t k = 0; k < readyNow_.size(); ++k) {
+            const std::uint64_t seq = readyNow_[k];
+            if (seq <= done) continue;
+            if (seq > last) {
+                startable_.push_back(seq);
+                continue;
+            }
+            done = seq;
+            const std::size_t i = starting_.IndexOf(seq);
+            if (i == starting_.size()) continue;
+            Component* c = starting_[i];
+            if (c && !c->started_ && Enabled(c)) {
+                c->started_ = true;
+                starting_.DropAt(i, c);
+                justStarted_.Append(c->tickSeq_, c);
+                c->Start();
+                TakeNotesAfter(done, last, k + 1);
+            }
         }
+        readyNow_.clear();
     }
     // Those started just now update in this frame too.
     JoinStarted();
     RunUpdating<false>();
+}
+
+void Engine::TakeNotesAfter(std::uint64_t done, std::uint64_t last, std::size_t from) {
+    // Notes taken during a Start of components still ahead in this step join those yet to be
+    // looked at, in order; the others wait for the next step.
+    std::size_t kept = 0;
+    bool joined = false;
+    for (std::uint64_t seq : startable_) {
+        if (seq > done && seq <= last) {
+            readyNow_.push_back(seq);
+            joined = true;
+        } else {
+            startable_[kept++] = seq;
+        }
+    }
+    startable_.resize(kept);
+    if (joined) std::sort(readyNow_.begin() + std::ptrdiff_t(from), readyNow_.end());
 }
 
 void Engine::JoinStarted() {
@@ -324,7 +366,7 @@ void Engine::RegisterLive(Component* c) {
     c->tickSeq_ = ++tickSeq_;
     ++liveComponents_;
     starting_.Append(c->tickSeq_, c);
-    startable_ = true;
+    NoteStartable(c);
 }
 
 void Engine::Forget(Component* c) {

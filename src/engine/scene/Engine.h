@@ -151,8 +151,12 @@ private:
     // the new count as their stamp.
     std::uint64_t NoteReparented() { return ++hierarchyVersion_; }
     void RegisterLive(Component* c);
-    // Something may be ready to start: a component was enabled or its object activated.
-    void NoteStartable() { startable_ = true; }
+    // A component may be ready to start: it went live, was enabled, or its object was activated.
+    // Only those noted are looked at by the next start step (ones not live or started already
+    // are not waiting, and need no note).
+    void NoteStartable(const Component* c) {
+        if (c->tickSeq_ != 0 && !c->started_) startable_.push_back(c->tickSeq_);
+    }
     void Awaken(GameObject* root);
 
     struct RunningRoutine {
@@ -171,6 +175,9 @@ private:
     void RunStartsAndUpdates();
     // The components started just now join the lists of those with an Update and a LateUpdate.
     void JoinStarted();
+    // Moves the notes taken during a Start that stand after `done` and not after `last` among
+    // those the start step has yet to look at (from index `from` on).
+    void TakeNotesAfter(std::uint64_t done, std::uint64_t last, std::size_t from);
     // A live component goes: it leaves every list the frame walks.
     void Forget(Component* c);
     void RunRoutines();
@@ -203,9 +210,13 @@ private:
     TickList lateUpdating_;
     std::uint64_t tickSeq_ = 0;
     std::size_t liveComponents_ = 0;
-    // Whether a component not started yet may have become ready since the last look: otherwise
-    // those waiting on inactive objects (hidden pickups, pooled effects) are not looked at.
-    bool startable_ = true;
+    // The numbers of the waiting components that may have become ready since the last look (with
+    // repeats): a component waiting on an inactive object (a hidden pickup, a pooled effect) can
+    // start only once it went live, or it or its object turned on since, and each of those notes
+    // it; so the start step reads the noted ones alone, and never all those waiting. `readyNow_`
+    // holds the notes the running start step works through, in order.
+    std::vector<std::uint64_t> startable_;
+    std::vector<std::uint64_t> readyNow_;
     // Lists lent to the work on trees of objects (cloning, waking, destroying), kept between frames.
     ScratchVectors<GameObject*> objectLists_;
     ScratchVectors<Ref<GameObject>> objectRefLists_;

@@ -51,7 +51,9 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) engine_->NoteStartable();
+    // Its components waiting to start may start now (destroyed or not, as before).
+    if (now)
+        for (auto& c : components_) engine_->NoteStartable(c.get());
     if (live_ && !destroyed_) {
         // Hooks may change the component list; walk it by index.
         for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -48,6 +48,11 @@ public:
         seqs_.insert(it, seq);
         items_.insert(items_.begin() + at, c);
     }
+    // Where the member numbered `seq` stands (a hole, perhaps), or size() when it is not listed.
+    std::size_t IndexOf(std::uint64_t seq) const {
+        auto it = std::lower_bound(seqs_.begin(), seqs_.end(), seq);
+        return it != seqs_.end() && *it == seq ? std::size_t(it - seqs_.begin()) : items_.size();
+    }
     // Leaves a hole where `c` (numbered `seq`) stands, if it is there.
     void Drop(std::uint64_t seq, const Component* c) {
         auto it = std::lower_bound(seqs_.begin(), seqs_.end(), seq);
