@@ -12,22 +12,35 @@
 namespace vantrell {
 
 // Objects, components and the marks of their lives come from the SmallObjectPool.
+//
+// The mark of a life is made the first time a Ref is pointed at the object, not with the object:
+// most of the components and transforms cloned with a road segment are never referred to, and
+// go with the segment without ever having needed one. Made from the main thread only (the threads
+// that help the autoplay read copies of the world, never its objects).
 class Object {
 public:
     VANTRELL_POOLED_NEW
-    Object() : life_(NewLife()) {}
-    Object(const Object&) : life_(NewLife()) {}
+    Object() = default;
+    Object(const Object&) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 
     // Ends the life of every Ref to this object (called when the object is destroyed).
-    void Expire() { life_.reset(); }
-    bool Alive() const { return life_ != nullptr; }
-    std::weak_ptr<char> Life() const { return life_; }
+    void Expire() {
+        expired_ = true;
+        life_.reset();
+    }
+    bool Alive() const { return !expired_; }
+    // What a Ref watches: none once the object has gone, so a Ref made then reads as none.
+    std::weak_ptr<char> Life() const {
+        if (!life_ && !expired_) life_ = NewLife();
+        return life_;
+    }
 
 private:
     static std::shared_ptr<char> NewLife() { return std::allocate_shared<char>(PoolAllocator<char>{}, char(0)); }
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
+    bool expired_ = false;
 };
 
 class RefBase;
