@@ -234,6 +234,41 @@ TEST(SceneTicking, HooksMakingAndDestroyingComponentsMidFrame) {
     EXPECT_EQ(e.liveComponentCount(), 4u);
 }
 
+// A Start that turns others on: those after it in creation order start in the same step, as a
+// walk over every waiting component would find them; one before it waits for the next frame.
+TEST(SceneTicking, ComponentsTurnedOnByAStartStartInTheirPlace) {
+    Journal j;
+    Engine e;
+    struct Starter : Behaviour<Starter> {
+        std::vector<GameObject*> wake;
+        Component* enable = nullptr;
+        void Start() override {
+            for (GameObject* o : wake) o->SetActive(true);
+            enable->SetEnabled(true);
+        }
+    };
+    GameObject* early = e.CreateObject("early");
+    early->SetActive(false);
+    AddProbe(early, j, "e");
+    auto* st = e.CreateObject("st")->AddComponent<Starter>();
+    GameObject* late = e.CreateObject("late");
+    late->SetActive(false);
+    AddProbe(late, j, "l");
+    Probe* x = AddProbe(e.CreateObject("x"), j, "x");
+    x->SetEnabled(false);
+    st->wake = {late, early};
+    st->enable = x;
+    // All of them looked at once and found waiting, then the starter alone is turned on.
+    st->SetEnabled(false);
+    e.Step(kDt);
+    st->SetEnabled(true);
+    j.Take();
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "l:awake l:enable e:awake e:enable x:enable l:start x:start l:update x:update l:late x:late");
+    e.Step(kDt);
+    EXPECT_EQ(j.Take(), "e:start e:update l:update x:update e:late l:late x:late");
+}
+
 // A scene loaded from a hook destroys the world whose hooks are being called: none of the old
 // components is called again (ASan sees any that would be), and the new scene starts next frame.
 TEST(SceneTicking, ASceneLoadedFromAHookLeavesNothingOfTheOldWorldToCall) {
