@@ -686,7 +686,7 @@ void PhysicsWorld::GatherEntries() {
             const RootMotion* m = &motionOf(anchor);
             const bool still = m->onlyMoves && kept.hasRest && kept.restRoot == anchor && kept.restChain == chain &&
                                kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape);
-            const bool tight = still && kept.hasTight && kept.tightTurn == t->turnRevision();
+            const bool tight = still && kept.hasTight && kept.tightTurn == SettledTurn(t);
             if (still) {
                 // It sat still on the root, so over the step it swept what the root swept.
                 const Vector3 lo = tight ? kept.tightLow : kept.restLow, hi = tight ? kept.tightHigh : kept.restHigh;
@@ -702,7 +702,7 @@ void PhysicsWorld::GatherEntries() {
                     // ball, it is kept by its box from now on if it has not turned either since
                     // it was taken (one turned every frame stays kept by the ball).
                     if (!kept.body && t != root) {
-                        const bool byBox = tight || kept.restTurn == t->turnRevision();
+                        const bool byBox = tight || (kept.restTurn != kTurning && kept.restTurn == SettledTurn(t));
                         if (!tight && byBox) KeepBox(kept, t, c->WorldBox().Bounds(), m->now);
                         Rest(c, anchor, *m, byBox);
                         resters_.push_back(candidate.serial);
@@ -729,7 +729,7 @@ void PhysicsWorld::GatherEntries() {
                     kept.restRoot = anchor;
                     kept.restChain = anchor == root ? candidate.chain : t->placeRevision();
                     kept.restOwn = t->placeRevision();
-                    kept.restTurn = t->turnRevision();
+                    kept.restTurn = SettledTurn(t);
                     kept.restParentRevision = parent ? parent->placeRevision() : 0;
                     kept.restStamp = t->hierarchyStamp();
                     kept.restShape = c->shapeKey();
@@ -804,6 +804,10 @@ void PhysicsWorld::GatherEntries() {
         if (!a.trigger && !b.trigger && (a.dynamic || b.dynamic) && a.body != b.body && LayersMeet(a.layer, b.layer))
             solidPairs_.emplace_back(i, k);
     }
+}
+
+std::uint32_t PhysicsWorld::SettledTurn(const Transform* t) {
+    return t->stale_ & Transform::kTurnOwed ? kTurning : t->turnRevision();
 }
 
 void PhysicsWorld::KeepBox(ColliderCache& kept, const Transform* t, const Aabb& bounds, Vector3 rootNow) {

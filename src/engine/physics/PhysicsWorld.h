@@ -163,6 +163,10 @@ private:
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
     bool MayMeetABody(const Collider& c, const Vector3& at, float reach) const;
+    // The count of a transform's turns, or kTurning while it owes one (Transform::DeferTurn): one
+    // turned every frame is kept by its ball, and counting would work out the turns it owes.
+    static constexpr std::uint32_t kTurning = ~std::uint32_t{0};
+    static std::uint32_t SettledTurn(const Transform* t);
     // Keeps the collider's box as it stands, `bounds`, from its root standing at `rootNow`.
     static void KeepBox(ColliderCache& kept, const Transform* t, const Aabb& bounds, Vector3 rootNow);
     bool MeetsABody(const Aabb& sweep) const {
