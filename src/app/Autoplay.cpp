@@ -928,7 +928,6 @@ bool Autoplay::Choose(const Sim& start, long frame) {
     // The last, held all through, was played to its end already.
     for (int i = 0; i + 1 < count; ++i) pool_.WaitFor(i);
     pool_.Close();
-    candidateCount_ = count;
     long last = 0;
     for (int i = 0; i < count; ++i) last = std::max(last, candidates_[std::size_t(i)].end.frame);
     if (shortcuts_) frameSteps_.Extend(last + kSwingCap);

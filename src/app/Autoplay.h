@@ -16,9 +16,10 @@
 // starts runs the way the screens do, and draws from a generator of its own, so the game's
 // shared generator sees the same draws with or without it.
 //
-// The ways of playing a swing are foreseen each on its own from the same state, so a few threads
-// of its own (WorkerPool) foresee them side by side when the machine has the cores; their
-// results are weighed in the same order as on one thread, and it decides the same to the bit.
+// The ways of playing a swing are foreseen each on its own from the same state, as tasks that a
+// few threads of its own (WorkerPool) can share; their results are weighed in the same order as
+// on one thread, so it decides the same to the bit with any number of them (the program starts
+// none today: see WorkerPool::HelpersForThisMachine).
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -188,9 +189,10 @@ private:
         int tail = kTailFrames;
     };
     // The ways of playing this swing, foreseen to its kick from where they part from the swing
-    // held (`from`); then the best the swing after can do, and how.
+    // held (`from`); then the best the swing after can do, and how. Each on lines of its own, as
+    // two threads may foresee two side by side.
     static constexpr int kMaxCandidates = kReleaseFrames / kReleaseStep + 3;
-    struct Candidate {
+    struct alignas(64) Candidate {
         int releaseAt;
         float bound;
         Sim end;
@@ -208,9 +210,6 @@ private:
     void FitPull(float distance, float speed, float accel, double weight);
     // The pieces in line with the character near it, from the path generator's segments.
     void Look(const PlayerController1& player, Vector3 me);
-    // What a segment's combinations hold that may be a piece, in the order Look goes through
-    // them: worked out again only when the world's hierarchy or the segment's combinations
-    // changed (a tag is set as its object is made, before it is hung in the world).
     // Look reads every piece's object and place every frame: the two side by side, so that
     // the reads of one piece do not wait on each other.
     struct PieceRef {
@@ -218,6 +217,9 @@ private:
         const GameObject* object;
         Piece kind;  // fixed as it was made
     };
+    // What a segment's combinations hold that may be a piece, in the order Look goes through
+    // them: worked out again only when the world's hierarchy or the segment's combinations
+    // changed (a tag is set as its object is made, before it is hung in the world).
     struct SegmentPieces {
         const RoadItem* road = nullptr;
         std::uint64_t hierarchy = 0;
@@ -309,7 +311,6 @@ private:
     std::vector<SegmentPieces> segments_;
     std::size_t segmentCursor_ = 0;
     std::array<Candidate, kMaxCandidates> candidates_;
-    int candidateCount_ = 0;
     std::array<int, kMaxCandidates> order_{};
     // Where the swing after is foreseen with nothing in the way, and the reach it is weighed in.
     const Sim* freeFrom_ = nullptr;
