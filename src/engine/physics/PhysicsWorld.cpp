@@ -130,6 +130,7 @@ struct PhysicsWorld::RestingRoot {
     std::vector<Resting> items;        // by low.y; none reaches higher than `height`
     std::vector<Resting> tall;
     float height = 0;
+    Vector3 lowAll, highAll;  // the corners of the reaches of all of `items`, or of more
     bool empty() const { return items.empty() && tall.empty(); }
     bool Drop(const Collider* c) {
         for (auto* list : {&items, &tall}) {
@@ -292,6 +293,8 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m,
         r->root = root;
         r->lastStep = -1;
         r->height = 0;
+        r->lowAll = Vector3{INFINITY, INFINITY, INFINITY};
+        r->highAll = -r->lowAll;
     }
     if (r->lastStep != stepCount_) {
         r->lastStep = stepCount_;
@@ -304,6 +307,8 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m,
         r->tall.push_back(x);
     } else {
         r->height = std::max(r->height, height);
+        r->lowAll = {std::min(r->lowAll.x, x.low.x), std::min(r->lowAll.y, x.low.y), std::min(r->lowAll.z, x.low.z)};
+        r->highAll = {std::max(r->highAll.x, x.high.x), std::max(r->highAll.y, x.high.y), std::max(r->highAll.z, x.high.z)};
         auto at = std::upper_bound(r->items.begin(), r->items.end(), x.low.y,
                                    [](float y, const Resting& o) { return y < o.low.y; });
         r->items.insert(at, x);
@@ -359,9 +364,12 @@ void PhysicsWorld::WakeResting() {
         } else {
             // Only those whose reach starts below a body's top and may end above its bottom can
             // meet it; the rest are clear of it on y alone. The slack covers the rounding of the
-            // reach's height and of the sums the test makes.
+            // reach's height and of the sums the test makes. A body clear of all of them (the
+            // landscape's volumes, far behind the building) is passed over.
             ranges_.clear();
+            const Aabb all{m.low + r.lowAll, m.high + r.highAll};
             for (const Aabb& b : bodiedReach_) {
+                if (!b.Overlaps(all)) continue;
                 const float top = b.max.y - m.low.y, bottom = b.min.y - m.high.y;
                 const float slack = 1.0f + (std::fabs(top) + std::fabs(bottom) + r.height) * 1e-5f;
                 const auto first = std::lower_bound(r.items.begin(), r.items.end(), bottom - r.height - slack,
