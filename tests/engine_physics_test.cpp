@@ -17,6 +17,7 @@
 #include "engine/physics/Obb.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/DeferredTurn.h"
 #include "engine/scene/Engine.h"
 
 using namespace vantrell;
@@ -299,22 +300,44 @@ TEST(PhysicsTriggers, RestingColliderWokenLateIsSweptFromItsLastStep) {
 
 // A collider that rested far off and comes near a body is swept, from one step to the next, from
 // where its box stood, not only from where its transform stood: a box off its transform's
-// position that turns half round every frame sweeps across the character.
+// position that turns half round every frame sweeps across the character. Turned every frame,
+// it rests kept by the ball its turns stay within, and stays at rest between the steps, whether
+// it is turned at once or owes its turns until something reads them (Transform::DeferTurn).
 TEST(PhysicsTriggers, RestingColliderComingNearABodyIsSweptFromItsBox) {
-    class HalfTurner : public Behaviour<HalfTurner> {
+    class HalfTurner : public Behaviour<HalfTurner>, public DeferredTurn {
     public:
-        void Update() override { transform()->Rotate({0, 180, 0}); }
+        bool owe = false;
+        std::uint32_t owed = 0;
+        void Update() override {
+            if (!owe) {
+                transform()->Rotate({0, 180, 0});
+                return;
+            }
+            ++owed;
+            transform()->DeferTurn(this);
+        }
+        Quaternion Settle(Quaternion from, std::uint32_t& turns) override {
+            for (; owed > 0; --owed, ++turns) from = from * Quaternion::Euler({0, 180, 0});
+            return from;
+        }
+        void StopOwing() override { owed = 0; }
     };
-    Journal j;
-    Engine e;
-    GameObject* building = MakeRisingBuilding(e, j, 1, 0.5f);
-    GameObject* coin = MakeBox(e, "coin", {0, -10, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
-    coin->GetComponent<BoxCollider>()->center = {3, 0, 0};
-    coin->AddComponent<HalfTurner>();
-    RunFor(e, 1, 1.0f / 50);
-    ASSERT_EQ(e.physics().restingCount(), 1u);
-    RunFor(e, 11, 1.0f / 50);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:coin/Gold1", "Player:exit:coin/Gold1"}));
+    for (bool owe : {false, true}) {
+        SCOPED_TRACE(owe ? "owed" : "turned");
+        Journal j;
+        Engine e;
+        GameObject* building = MakeRisingBuilding(e, j, 1, 0.5f);
+        GameObject* coin = MakeBox(e, "coin", {0, -10, 0}, {0.3f, 0.3f, 0.3f}, true, building->transform(), "Gold1");
+        coin->GetComponent<BoxCollider>()->center = {3, 0, 0};
+        coin->AddComponent<HalfTurner>()->owe = owe;
+        RunFor(e, 0.5f, 1.0f / 50);
+        // Set again while it turns: woken, what it keeps is taken afresh in the middle of its turns.
+        coin->transform()->SetLocalPosition(coin->transform()->localPosition());
+        RunFor(e, 0.5f, 1.0f / 50);
+        ASSERT_EQ(e.physics().restingCount(), 1u);
+        RunFor(e, 11, 1.0f / 50);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"Player:enter:coin/Gold1", "Player:exit:coin/Gold1"}));
+    }
 }
 
 // A collider near a body whose box stays clear of it is left out of the step after its box is

@@ -130,6 +130,7 @@ struct PhysicsWorld::RestingRoot {
     std::vector<Resting> items;        // by low.y; none reaches higher than `height`
     std::vector<Resting> tall;
     float height = 0;
+    Vector3 lowAll, highAll;  // the corners of the reaches of all of `items`, or of more
     bool empty() const { return items.empty() && tall.empty(); }
     bool Drop(const Collider* c) {
         for (auto* list : {&items, &tall}) {
@@ -292,6 +293,8 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m,
         r->root = root;
         r->lastStep = -1;
         r->height = 0;
+        r->lowAll = Vector3{INFINITY, INFINITY, INFINITY};
+        r->highAll = -r->lowAll;
     }
     if (r->lastStep != stepCount_) {
         r->lastStep = stepCount_;
@@ -304,6 +307,8 @@ void PhysicsWorld::Rest(Collider* c, const Transform* root, const RootMotion& m,
         r->tall.push_back(x);
     } else {
         r->height = std::max(r->height, height);
+        r->lowAll = {std::min(r->lowAll.x, x.low.x), std::min(r->lowAll.y, x.low.y), std::min(r->lowAll.z, x.low.z)};
+        r->highAll = {std::max(r->highAll.x, x.high.x), std::max(r->highAll.y, x.high.y), std::max(r->highAll.z, x.high.z)};
         auto at = std::upper_bound(r->items.begin(), r->items.end(), x.low.y,
                                    [](float y, const Resting& o) { return y < o.low.y; });
         r->items.insert(at, x);
@@ -359,9 +364,12 @@ void PhysicsWorld::WakeResting() {
         } else {
             // Only those whose reach starts below a body's top and may end above its bottom can
             // meet it; the rest are clear of it on y alone. The slack covers the rounding of the
-            // reach's height and of the sums the test makes.
+            // reach's height and of the sums the test makes. A body clear of all of them (the
+            // landscape's volumes, far behind the building) is passed over.
             ranges_.clear();
+            const Aabb all{m.low + r.lowAll, m.high + r.highAll};
             for (const Aabb& b : bodiedReach_) {
+                if (!b.Overlaps(all)) continue;
                 const float top = b.max.y - m.low.y, bottom = b.min.y - m.high.y;
                 const float slack = 1.0f + (std::fabs(top) + std::fabs(bottom) + r.height) * 1e-5f;
                 const auto first = std::lower_bound(r.items.begin(), r.items.end(), bottom - r.height - slack,
@@ -686,7 +694,7 @@ void PhysicsWorld::GatherEntries() {
             const RootMotion* m = &motionOf(anchor);
             const bool still = m->onlyMoves && kept.hasRest && kept.restRoot == anchor && kept.restChain == chain &&
                                kept.restStamp == t->hierarchyStamp() && c->HasShape(kept.restShape);
-            const bool tight = still && kept.hasTight && kept.tightTurn == t->turnRevision();
+            const bool tight = still && kept.hasTight && kept.tightTurn == SettledTurn(t);
             if (still) {
                 // It sat still on the root, so over the step it swept what the root swept.
                 const Vector3 lo = tight ? kept.tightLow : kept.restLow, hi = tight ? kept.tightHigh : kept.restHigh;
@@ -702,7 +710,7 @@ void PhysicsWorld::GatherEntries() {
                     // ball, it is kept by its box from now on if it has not turned either since
                     // it was taken (one turned every frame stays kept by the ball).
                     if (!kept.body && t != root) {
-                        const bool byBox = tight || kept.restTurn == t->turnRevision();
+                        const bool byBox = tight || (kept.restTurn != kTurning && kept.restTurn == SettledTurn(t));
                         if (!tight && byBox) KeepBox(kept, t, c->WorldBox().Bounds(), m->now);
                         Rest(c, anchor, *m, byBox);
                         resters_.push_back(candidate.serial);
@@ -729,7 +737,7 @@ void PhysicsWorld::GatherEntries() {
                     kept.restRoot = anchor;
                     kept.restChain = anchor == root ? candidate.chain : t->placeRevision();
                     kept.restOwn = t->placeRevision();
-                    kept.restTurn = t->turnRevision();
+                    kept.restTurn = SettledTurn(t);
                     kept.restParentRevision = parent ? parent->placeRevision() : 0;
                     kept.restStamp = t->hierarchyStamp();
                     kept.restShape = c->shapeKey();
@@ -804,6 +812,10 @@ void PhysicsWorld::GatherEntries() {
         if (!a.trigger && !b.trigger && (a.dynamic || b.dynamic) && a.body != b.body && LayersMeet(a.layer, b.layer))
             solidPairs_.emplace_back(i, k);
     }
+}
+
+std::uint32_t PhysicsWorld::SettledTurn(const Transform* t) {
+    return t->stale_ & Transform::kTurnOwed ? kTurning : t->turnRevision();
 }
 
 void PhysicsWorld::KeepBox(ColliderCache& kept, const Transform* t, const Aabb& bounds, Vector3 rootNow) {

@@ -40,19 +40,19 @@
 // a slack for rounding and for a solid's push (kTightSlack): a road's marker, 80 wide and 2
 // high, then rests as soon as it is a few units clear of the bodies' height. One that comes to
 // rest unturned since its reach was taken has its box worked out then, once; one turned every
-// frame (a spinning coin) rests kept by the ball. A collider whose
-// parent is what moves (a layer of the landscape, moved every frame under a still root) while
-// it sits still on the parent is kept with the parent instead, as long as the parent's map to
-// the world only moves: to the world the parent is then its root. A resting collider
-// wakes, before anything reads it, when it leaves the world, when a body joins or leaves (its
-// body may change), when a step has more bodies than the few it culls for, when its root turns
-// or scales, and when its transform or one between it and the root tells the world it changed
-// (the marks in Transform; one kept by its box as it stands tells of its own turn too; above
-// one kept with its parent, only being hung elsewhere tells, and wakes every resting one). Woken,
-// it stands as it would had it been walked all along: the steps that left it out only ever set
-// where it stood, which is where the root stood at the last of them plus its offset. So the
-// steps test the colliders the walk over all of them would, in the same order (entries follow
-// registration order), and come to the same results bit for bit.
+// frame (a spinning coin) rests kept by the ball. A collider whose parent is what moves (a layer
+// of the landscape, moved every frame under a still root) while it sits still on the parent is
+// kept with the parent instead, as long as the parent's map to the world only moves: to the
+// world the parent is then its root. A resting collider wakes, before anything reads it, when it
+// leaves the world, when a body joins or leaves (its body may change), when a step has more
+// bodies than the few it culls for, when its root turns or scales, and when its transform or one
+// between it and the root tells the world it changed (the marks in Transform; one kept by its
+// box as it stands tells of its own turn too; above one kept with its parent, only being hung
+// elsewhere tells, and wakes every resting one). Woken, it stands as it would had it been walked
+// all along: the steps that left it out only ever set where it stood, which is where the root
+// stood at the last of them plus its offset. So the steps test the colliders the walk over all
+// of them would, in the same order (entries follow registration order), and come to the same
+// results bit for bit.
 //
 // A body-less collider whose box over the step, as the broad phase would take it, meets no box
 // of a body's collider is no entry of the step: the broad phase would pair it with nothing that
@@ -163,6 +163,10 @@ private:
     void LookUpBody(Collider* c) const;
     int SteppedBodyIndexOf(const Collider* c) const;
     bool MayMeetABody(const Collider& c, const Vector3& at, float reach) const;
+    // The count of a transform's turns, or kTurning while it owes one (Transform::DeferTurn): one
+    // turned every frame is kept by its ball, and counting would work out the turns it owes.
+    static constexpr std::uint32_t kTurning = ~std::uint32_t{0};
+    static std::uint32_t SettledTurn(const Transform* t);
     // Keeps the collider's box as it stands, `bounds`, from its root standing at `rootNow`.
     static void KeepBox(ColliderCache& kept, const Transform* t, const Aabb& bounds, Vector3 rootNow);
     bool MeetsABody(const Aabb& sweep) const {
