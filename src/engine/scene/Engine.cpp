@@ -150,6 +150,7 @@ void Engine::RunStartsAndUpdates() {
         startable_.clear();
         std::sort(readyNow_.begin(), readyNow_.end());
         std::uint64_t done = 0;
+        std::size_t next = 0;
         for (std::size_t k = 0; k < readyNow_.size(); ++k) {
             const std::uint64_t seq = readyNow_[k];
             if (seq <= done) continue;
@@ -158,8 +159,9 @@ void Engine::RunStartsAndUpdates() {
                 continue;
             }
             done = seq;
-            const std::size_t i = starting_.IndexOf(seq);
+            const std::size_t i = starting_.IndexOf(seq, next);
             if (i == starting_.size()) continue;
+            next = i + 1;
             Component* c = starting_[i];
             if (c && !c->started_ && Enabled(c)) {
                 c->started_ = true;

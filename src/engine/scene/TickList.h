@@ -48,9 +48,13 @@ public:
         seqs_.insert(it, seq);
         items_.insert(items_.begin() + at, c);
     }
-    // Where the member numbered `seq` stands (a hole, perhaps), or size() when it is not listed.
-    std::size_t IndexOf(std::uint64_t seq) const {
-        auto it = std::lower_bound(seqs_.begin(), seqs_.end(), seq);
+    // Where the member numbered `seq` stands (a hole, perhaps), or size() when it is not listed;
+    // it is looked for from `from` on, and first at `from` itself: numbers looked up in order, as
+    // those of a group laid at once, mostly stand side by side.
+    std::size_t IndexOf(std::uint64_t seq, std::size_t from = 0) const {
+        if (from >= seqs_.size() || seqs_[from] > seq) from = 0;
+        if (from < seqs_.size() && seqs_[from] == seq) return from;
+        auto it = std::lower_bound(seqs_.begin() + std::ptrdiff_t(from), seqs_.end(), seq);
         return it != seqs_.end() && *it == seq ? std::size_t(it - seqs_.begin()) : items_.size();
     }
     // Leaves a hole where `c` (numbered `seq`) stands, if it is there.
